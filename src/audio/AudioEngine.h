@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace zorvy {
+
+/// 32 bands for the left channel, then 32 for the right: 0 is flat, each unit 0.5 dB.
+using EqualizerInfo = std::array<std::int8_t, 64>;
+
+/// Per-channel peak of the samples sent to the output since the last read, 0 to 32768.
+struct OutputPeaks
+{
+    int left = 0;
+    int right = 0;
+    /// 1 when the output is mono: only left is meaningful then.
+    int channels = 2;
+};
+
+/// The audio engine as the player drives it. Every operation is called on the UI thread and
+/// returns at once; the engine's reports arrive later on the UI thread as these signals.
+/// Reports caused before a Stop or a new InputOpen are never delivered after it.
+class AudioEngine : public QObject
+{
+    Q_OBJECT
+public:
+    explicit AudioEngine(QObject *parent = nullptr)
+        : QObject(parent)
+    { }
+    ~AudioEngine() override = default;
+
+    /// Makes the file the input; its duration and stream information follow as reports.
+    /// An input that cannot be opened reports the stopped state and no duration.
+    virtual void InputOpen(const QString &path) = 0;
+    /// Starts playing the input, or resumes after a pause; state 1 follows.
+    virtual void Play() = 0;
+    /// Halts where it is; state 2 follows.
+    virtual void Pause() = 0;
+    /// Ends playback; state 0 follows.
+    virtual void Stop() = 0;
+    /// Goes on playing from the fraction position / range of the input.
+    virtual void InputSeek(int position, int range) = 0;
+    virtual void OutputMute() = 0;
+    virtual void OutputUnmute() = 0;
+    /// Balance 0 to 100 (50 centred); the two levels are the engine's own concern.
+    virtual void SetOutputVolume(int balance, int left, int right) = 0;
+    /// The bands apply from now on; nullopt removes the equalizer.
+    virtual void SetCodecEqualizer(const std::optional<EqualizerInfo> &bands) = 0;
+    /// Closes the output device.
+    virtual void OutputReset() = 0;
+    /// Shuts the engine down; no report follows.
+    virtual void Exit() = 0;
+
+    /// The output volume, left channel in the low 16 bits, right in the high, 0 to 65535 each.
+    virtual quint32 outputVolume() const = 0;
+    virtual void setOutputVolume(quint32 volume) = 0;
+    /// Peaks of the output since the last call; reading resets them.
+    virtual OutputPeaks readPeaks() = 0;
+
+Q_SIGNALS:
+    /// 0 stopped, 1 playing, 2 paused, 3 end of the input.
+    void NotifyPlayerState(int state);
+    /// Position of what is being heard.
+    void NotifyInputTimecode(int hours, int minutes, int seconds, int fractions);
+    /// Length of the input in whole seconds.
+    void NotifyInputDuration(quint32 duration);
+    /// Level (MPEG version 1, 2 or 3 for 2.5), layer, kbit/s, Hz, mode (0 stereo,
+    /// 1 joint stereo, 2 dual channel, 3 mono).
+    void NotifyInputStreamInfo(int level, int layer, int bitrate, int frequency, int mode);
+};
+
+/// The shipped engine (libmpg123 + libout123), output chosen by ZORVY_AUDIO.
+std::unique_ptr<AudioEngine> createAudioEngine(QObject *parent = nullptr);
+
+} // namespace zorvy

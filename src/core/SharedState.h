@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/StringList.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace zorvy {
+
+/// The state through which the windows and the controller meet. One instance lives for the
+/// whole run; tests start from a fresh one. Names and initial values are the program's own
+/// vocabulary, so they keep their capitalised spelling.
+struct SharedState
+{
+    // The playlist: paths in playlist order, and the known length in seconds of each path.
+    StringList PlaylistFiles;
+    QHash<QString, quint32> PlaylistLengths;
+
+    // Flags: 1 means a button's command is offered or its mode is on.
+    bool CurrentFileMissing = false;
+    bool VolumeMode = false;
+    bool ShuffleMode = false;
+    bool BalanceMode = false;
+    bool Muted = false;
+    bool ConfigShown = false;
+    bool PreviousButtonUp = false;
+    bool PlayButtonUp = false;
+    bool StopButtonUp = false;
+    bool NextButtonUp = false;
+    bool PlaylistShown = false;
+    bool SavePlaylistEnabled = false;
+    bool RemoveFilesEnabled = false;
+    bool ScrollUpEnabled = false;
+    bool ScrollDownEnabled = false;
+    bool EqualizerShown = false;
+    bool PauseButtonUp = false;
+    bool RepeatMode = false;
+    bool IsPlaying = false;
+    bool IsPaused = false;
+    bool EqDisableButtonUp = false; // from the settings
+    bool SortButtonUp = true; // from the settings
+    bool FirstShow = true;
+
+    int PlaylistTopIndex = 0;
+    int BalanceLevel = 50;
+    std::array<int, 18> DiodeStates {};
+    std::array<int, 10> PlaylistSelection {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    std::array<int, 10> EqualizerBands {};
+
+    // Settings read at start-up and by the configuration dialog.
+    bool UseMP3Directory = false;
+    QString MP3Directory;
+    bool UseTimer = false;
+    QString Timer;
+    bool PlaylistDocked = false;
+    bool EqualizerDocked = false;
+    bool ExtLoad = true;
+    bool UseSkins = true;
+    bool AssociateFileTypes = false;
+    bool AlwaysOnTop = false;
+    QString SkinName = QStringLiteral("Zorvy");
+    QString SkinFolder; // program folder + "/Skins/" + SkinName
+
+    // Files found by the last music folder scan.
+    QStringList FoundFiles;
+};
+
+} // namespace zorvy

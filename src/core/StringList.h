@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QCollator>
+#include <QString>
+#include <QStringList>
+
+namespace zorvy {
+
+/// The playlist's list of paths: insertion order, or kept sorted by a case-insensitive,
+/// locale-aware comparison in which a path equal to one present (ignoring case) is refused.
+class StringList
+{
+public:
+    StringList();
+
+    int count() const { return int(m_items.size()); }
+    bool isEmpty() const { return m_items.isEmpty(); }
+    /// The entry at index; throws std::out_of_range ("List index out of bounds (%d)") outside.
+    const QString &at(int index) const;
+    const QString &operator[](int index) const { return at(index); }
+    const QStringList &items() const { return m_items; }
+
+    bool sorted() const { return m_sorted; }
+    /// Switching sorting on sorts at once (dropping case-insensitive duplicates); switching
+    /// it off leaves the entries where they are.
+    void setSorted(bool sorted);
+
+    /// Adds one path; in sorted mode at its place. Returns its index, or the index of the
+    /// equal path already present (then nothing is added).
+    int add(const QString &path);
+    /// Adds many paths; in sorted mode they are sorted once, not inserted one at a time.
+    void addMany(const QStringList &paths);
+    /// Replaces the whole content (sorted once in sorted mode).
+    void assign(const QStringList &paths);
+    void removeAt(int index);
+    void clear() { m_items.clear(); }
+
+    /// The comparison of the sorted mode: <0, 0 or >0.
+    int compare(const QString &a, const QString &b) const;
+
+private:
+    void sortAndDedupe();
+
+    QStringList m_items;
+    bool m_sorted = false;
+    QCollator m_collator;
+};
+
+} // namespace zorvy

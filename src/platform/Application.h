@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QApplication>
+
+#include <exception>
+
+namespace zorvy {
+
+/// The application object. An exception that escapes any event handler ends that handler
+/// only: its message is shown in a critical message box and the program goes on.
+class Application : public QApplication
+{
+    Q_OBJECT
+public:
+    Application(int &argc, char **argv);
+
+    bool notify(QObject *receiver, QEvent *event) override;
+};
+
+/// Shows an escaped exception as the program's error box. Entry points that Qt does not route
+/// through notify() (queued lambdas, timers' handlers called directly) use guarded().
+void showException(const std::exception &error);
+
+/// Runs f; an exception it throws is shown and swallowed, so it never crosses a Qt frame.
+template<typename F> void guarded(F &&f)
+{
+    try {
+        f();
+    } catch (const std::exception &error) {
+        showException(error);
+    }
+}
+
+} // namespace zorvy

@@ -1,0 +1,52 @@
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace zorvy {
+
+namespace {
+Dialogs *g_installed = nullptr;
+}
+
+Dialogs &Dialogs::instance()
+{
+    static QtDialogs qtDialogs;
+    return g_installed ? *g_installed : qtDialogs;
+}
+
+void Dialogs::install(Dialogs *dialogs)
+{
+    g_installed = dialogs;
+}
+
+QStringList QtDialogs::askOpenFiles(const QString &title, const QString &filter, bool multiple)
+{
+    if (multiple)
+        return QFileDialog::getOpenFileNames(nullptr, title, QString(), filter);
+    const QString file = QFileDialog::getOpenFileName(nullptr, title, QString(), filter);
+    return file.isEmpty() ? QStringList() : QStringList {file};
+}
+
+QString QtDialogs::askSaveFile(
+    const QString &title, const QString &filter, const QString &defaultSuffix)
+{
+    QFileDialog dialog(nullptr, title, QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}
+
+void QtDialogs::showMessage(Icon icon, const QString &title, const QString &text)
+{
+    const QMessageBox::Icon boxIcon = icon == Icon::Critical ? QMessageBox::Critical
+        : icon == Icon::Warning                              ? QMessageBox::Warning
+                                                             : QMessageBox::Information;
+    QMessageBox box(boxIcon, title, text, QMessageBox::Ok);
+    box.exec();
+}
+
+} // namespace zorvy

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace zorvy {
+
+/// The program's file dialogs and message boxes. The shipped one is Qt's; tests install a
+/// scripted one so that nothing ever blocks on a real dialog.
+class Dialogs
+{
+public:
+    enum class Icon
+    {
+        Information,
+        Warning,
+        Critical
+    };
+
+    virtual ~Dialogs() = default;
+
+    /// Asks for existing files; empty when the user cancels.
+    virtual QStringList askOpenFiles(const QString &title, const QString &filter, bool multiple)
+        = 0;
+    /// Asks for a file name to save to; empty when the user cancels.
+    virtual QString askSaveFile(
+        const QString &title, const QString &filter, const QString &defaultSuffix)
+        = 0;
+    /// Shows a message with one OK button and returns when it is dismissed.
+    virtual void showMessage(Icon icon, const QString &title, const QString &text) = 0;
+
+    /// The program's dialogs: Qt's unless a test installed others.
+    static Dialogs &instance();
+    /// Installs other dialogs (not owned); nullptr restores Qt's.
+    static void install(Dialogs *dialogs);
+};
+
+/// Dialogs through QFileDialog and QMessageBox.
+class QtDialogs : public Dialogs
+{
+public:
+    QStringList askOpenFiles(const QString &title, const QString &filter, bool multiple) override;
+    QString askSaveFile(
+        const QString &title, const QString &filter, const QString &defaultSuffix) override;
+    void showMessage(Icon icon, const QString &title, const QString &text) override;
+};
+
+} // namespace zorvy
