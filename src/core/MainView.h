@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+
+namespace zorvy {
+
+/// What the controller asks of the main window: redraw a button or the face, show a text,
+/// draw a diode segment and set the captions. The main window implements it; controller
+/// tests use a recording one.
+class MainView
+{
+public:
+    /// Text field numbers of the main window.
+    enum Field
+    {
+        TimeField = 1,
+        LengthField = 2,
+        TitleField = 3,
+        ArtistField = 4,
+        TotalField = 5,
+        CurrentField = 6,
+        BitrateField = 7,
+        FrequencyField = 8,
+        HelpField = 9,
+    };
+
+    /// Element numbers of the main window's buttons (0 is the whole face).
+    enum Element
+    {
+        WholeFace = 0,
+        VolumeButton = 1,
+        MuteButton = 2,
+        BalanceButton = 3,
+        ShuffleButton = 4,
+        ConfigButton = 5,
+        PreviousButton = 6,
+        PlaylistButton = 7,
+        StopButton = 8,
+        PlayButton = 9,
+        NextButton = 10,
+        EqualizerButton = 11,
+        PauseButton = 12,
+        RepeatButton = 13,
+    };
+
+    virtual ~MainView() = default;
+
+    virtual void RedrawElement(int element) = 0;
+    /// Stores the text of field number field (1 to 9) and draws it in the section's box.
+    virtual void ShowText(const QString &section, int field, const QString &text) = 0;
+    virtual void DrawDiode(int segment, int state) = 0;
+    /// The caption of the main window, the application's title and the captions of the
+    /// other open windows.
+    virtual void SetCaptions(const QString &caption) = 0;
+};
+
+} // namespace zorvy

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+namespace zorvy {
+
+/// Reader of a skin's layout file ("Zorvy.cfg"). Every value is looked up in the file at the
+/// moment it is asked for, so an edit of the file shows at the next look-up; section and key
+/// names match without regard to case, and a missing file, section or key gives the default.
+class SkinLayout
+{
+public:
+    SkinLayout();
+    explicit SkinLayout(const QString &fileName);
+    ~SkinLayout();
+    SkinLayout(const SkinLayout &) = delete;
+    SkinLayout &operator=(const SkinLayout &) = delete;
+
+    /// Points the reader at another file (nothing is read yet).
+    void open(const QString &fileName);
+    QString fileName() const;
+
+    /// Decimal with an optional sign, or "$"/"0x" hexadecimal; anything else gives def.
+    int ReadInteger(const QString &section, const QString &key, int def) const;
+    /// The value as stored (at most 1023 characters), or def when the key is absent.
+    QString ReadString(const QString &section, const QString &key, const QString &def) const;
+    /// True when the value read as an integer is not 0.
+    bool ReadBool(const QString &section, const QString &key, bool def) const;
+    /// Whether the section exists in the file.
+    bool SectionExists(const QString &section) const;
+
+private:
+    struct Cache;
+    std::unique_ptr<Cache> m_cache;
+};
+
+} // namespace zorvy
