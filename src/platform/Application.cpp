@@ -8,7 +8,6 @@ Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Zorvy"));
-    setApplicationDisplayName(QStringLiteral("[Zorvy]"));
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# End-to-end check of the real program under a real X server (Xvfb):
+#  - a first start with a song on its command line shows the skinned window at the stored
+#    position with the background's size and plays the song (the title names it);
+#  - a second start hands its song over and exits 0 at once without a window; once nothing
+#    plays, the running player takes the song and its title names it;
+#  - a press on the exit element ends the program with code 0 and stores the position.
+# Usage: e2e_test.sh BUILD_DIR   (run under xvfb-run)
+set -euo pipefail
+
+build=${1:?build dir}
+zorvy="$build/zorvy"
+skin="$build/Skins/Zorvy"
+work=$(mktemp -d)
+trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cfg_value() { # section key -> value from the skin's layout file
+    awk -v s="[$1]" -v k="$2" -F= '
+        tolower($0) == tolower(s) { inside = 1; next }
+        /^\[/ { inside = 0 }
+        inside && tolower($1) == tolower(k) { gsub(/\r/, "", $2); print $2; exit }' "$skin/Zorvy.cfg"
+}
+
+wait_for() { # seconds command...
+    local deadline=$((SECONDS + $1)); shift
+    until "$@"; do
+        [ $SECONDS -lt $deadline ] || return 1
+        sleep 0.1
+    done
+}
+
+export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run" ZORVY_AUDIO=test
+mkdir -p "$XDG_CONFIG_HOME/Zorvy" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM
+printf '[GENERAL]\r\nPosLeft=0x64\r\nPosTop=150\r\n' > "$XDG_CONFIG_HOME/Zorvy/Zorvy.conf"
+
+sox -q -n -r 44100 -c 2 "$work/a.wav" synth 1.5 sine 440
+lame --silent -b 128 "$work/a.wav" "$work/First Song.mp3"
+lame --silent -b 128 "$work/a.wav" "$work/second.mp3"
+
+"$zorvy" "$work/First Song.mp3" &
+pid=$!
+
+window=""
+find_window() { window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1); [ -n "$window" ]; }
+wait_for 15 find_window || fail "no window appeared"
+
+read -r bw bh < <(identify -format '%w %h\n' "$skin/main.bmp")
+geometry_ok() {
+    local info x y w h
+    info=$(xwininfo -id "$window")
+    x=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
+    y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
+    w=$(awk '/Width:/ {print $NF}' <<<"$info")
+    h=$(awk '/Height:/ {print $NF}' <<<"$info")
+    [ "$x" = 100 ] && [ "$y" = 150 ] && [ "$w" = "$bw" ] && [ "$h" = "$bh" ]
+}
+wait_for 5 geometry_ok || fail "window not at 100,150 with size ${bw}x${bh}: $(xwininfo -id "$window" | grep -E 'Absolute|Width|Height' | tr -s ' ' | tr '\n' ' ')"
+
+title_is() { [ "$(xdotool getwindowname "$window")" = "$1" ]; }
+wait_for 5 title_is "[Zorvy] First Song" || fail "title is '$(xdotool getwindowname "$window")'"
+
+# A second start hands its song over and ends at once, without a window of its own.
+rc=0; (cd "$work" && timeout 10 "$zorvy" second.mp3) || rc=$?
+[ "$rc" = 0 ] || fail "second start exited with $rc"
+kill -0 "$pid" || fail "the first player ended"
+# The first song ends after 1.5 s; then nothing plays and the handed-over song is taken.
+wait_for 10 title_is "[Zorvy] second" || fail "title after hand-over is '$(xdotool getwindowname "$window")'"
+
+# Press the exit element.
+ex=$(cfg_value "Main Exit" X1); ey=$(cfg_value "Main Exit" Y1)
+xdotool mousemove --window "$window" $((ex + 2)) $((ey + 2)) click 1
+rc=0
+wait_for 10 bash -c "! kill -0 $pid 2>/dev/null" || fail "the program did not end after Main Exit"
+wait "$pid" || rc=$?
+[ "$rc" = 0 ] || fail "exit code $rc"
+grep -q '^PosLeft=100' "$XDG_CONFIG_HOME/Zorvy/Zorvy.conf" || fail "settings: $(cat "$XDG_CONFIG_HOME/Zorvy/Zorvy.conf")"
+echo "e2e passed"
