@@ -90,7 +90,9 @@ void paintContent(QPainter &painter, const QRectF &box, const Icon &icon, const 
     painter.save();
     painter.setPen(Qt::NoPen);
     if (label.isEmpty()) {
-        const qreal side = std::max<qreal>(8, std::min(box.width(), box.height()) - 6);
+        // Small buttons give the icon nearly all their room.
+        const qreal room = std::min(box.width(), box.height());
+        const qreal side = std::max<qreal>(8, room - (room < 18 ? 3 : 6));
         icon(painter, QRectF(box.center() - QPointF(side / 2, side / 2), QSizeF(side, side)),
             colour);
         painter.restore();
