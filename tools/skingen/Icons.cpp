@@ -155,12 +155,13 @@ void balance(QPainter &painter, const QRectF &box, const QColor &colour)
 {
     const Grid g = grid(box);
     painter.setPen(strokePen(colour, 1.4 * g.unit));
-    painter.drawLine(g.p(1.5, 10), g.p(14.5, 10));
-    painter.drawLine(g.p(8, 6.5), g.p(8, 13.5));
-    painter.drawLine(g.p(1.5, 8), g.p(1.5, 12));
-    painter.drawLine(g.p(14.5, 8), g.p(14.5, 12));
+    painter.drawLine(g.p(1.5, 8), g.p(14.5, 8));
+    painter.drawLine(g.p(1.5, 4.5), g.p(1.5, 11.5));
+    painter.drawLine(g.p(14.5, 4.5), g.p(14.5, 11.5));
+    painter.drawLine(g.p(8, 10.5), g.p(8, 13.5));
     painter.setPen(Qt::NoPen);
-    fillPolygon(painter, colour, {g.p(11, 2), g.p(13.5, 4.5), g.p(11, 7), g.p(8.5, 4.5)});
+    painter.setBrush(colour);
+    painter.drawEllipse(g.p(10, 8), 2.6 * g.unit, 2.6 * g.unit);
 }
 
 void equalizer(QPainter &painter, const QRectF &box, const QColor &colour)

@@ -33,7 +33,7 @@ void buildMainWindow(GeneratedSkin &skin)
     // Printed separators between the figures of the display's third line.
     paintText(background, QRect(74, 66, 8, 15), QStringLiteral("/"), 11, false, theme.caption,
         Qt::AlignCenter);
-    paintText(background, QRect(184, 67, 18, 14), QStringLiteral("of"), 9, false, theme.caption,
+    paintText(background, QRect(184, 67, 16, 14), QStringLiteral("of"), 9, false, theme.caption,
         Qt::AlignCenter);
     paintText(background, QRect(kVu.x() - 2, 87, 2 * kVuBar.width() + 4, 10),
         QStringLiteral("L  R"), 7, true, theme.caption, Qt::AlignCenter);
@@ -90,7 +90,7 @@ void buildMainWindow(GeneratedSkin &skin)
     skin.addTextSection(QStringLiteral("Artist"), {18, 47, 298, 61}, 8, false);
     skin.addTextSection(QStringLiteral("Time"), {18, 63, 74, 83}, 12, true);
     skin.addTextSection(QStringLiteral("Length"), {82, 67, 128, 81}, 8, false);
-    skin.addTextSection(QStringLiteral("Current"), {148, 67, 184, 81}, 8, true);
+    skin.addTextSection(QStringLiteral("Current"), {156, 67, 184, 81}, 8, true);
     skin.addTextSection(QStringLiteral("Total"), {202, 67, 240, 81}, 8, false);
     skin.addTextSection(QStringLiteral("Bitrate"), {244, 67, 272, 81}, 8, false);
     skin.addTextSection(QStringLiteral("Frequency"), {274, 67, 300, 81}, 8, false);
