@@ -236,7 +236,10 @@ bool IniFile::save(const QString &fileName, QString *error) const
 {
     const QByteArray data = toBytes();
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+    // commit() alone took a short write (file size limit) for success and replaced the file
+    // with a cut one; flush and compare the size first.
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.flush()
+        || file.size() != data.size() || !file.commit()) {
         if (error)
             *error = file.errorString();
         file.cancelWriting();
