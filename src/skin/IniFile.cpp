@@ -17,11 +17,6 @@ char16_t foldCase(char16_t c)
     return QChar::toCaseFolded(c);
 }
 
-QStringView trimmedView(QStringView text)
-{
-    return text.trimmed();
-}
-
 } // namespace
 
 std::size_t CaseInsensitiveHash::operator()(QStringView name) const noexcept
@@ -131,7 +126,7 @@ void IniFile::parse(QStringView text)
 
 void IniFile::addLine(QStringView line)
 {
-    const QStringView trimmed = trimmedView(line);
+    const QStringView trimmed = line.trimmed();
     if (trimmed.startsWith(u'[')) {
         const qsizetype close = trimmed.indexOf(u']');
         if (close > 0) {
