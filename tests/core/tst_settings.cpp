@@ -1,0 +1,326 @@
+#include "core/Settings.h"
+#include "core/SharedState.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <stdexcept>
+
+#include <sys/resource.h>
+
+using namespace zorvy;
+
+namespace {
+
+void writeFile(const QString &fileName, const QByteArray &data)
+{
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(data), data.size());
+}
+
+QByteArray readFile(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Limits the size of files this process may write; permission bits do not stop root.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old {};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+const QString General = QStringLiteral("GENERAL");
+const QString Playlist = QStringLiteral("PLAYLIST");
+const QString Equalizer = QStringLiteral("EQUALIZER");
+const QString Skins = QStringLiteral("SKINS");
+
+} // namespace
+
+class TestSettings : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void numberRules_data();
+    void numberRules();
+    void defaultsWithoutFile();
+    void everySettingRoundTrips();
+    void runStateWrittenInOrder();
+    void stringsAsStored();
+    void failedWrite_data();
+    void failedWrite();
+    void corruptFileGivesDefaults();
+    void defaultFileName();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_fileName;
+};
+
+void TestSettings::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_fileName = m_dir->filePath(QStringLiteral("Zorvy/Zorvy.conf"));
+}
+
+void TestSettings::numberRules_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("integer"); // the default is 7
+    QTest::addColumn<bool>("flag"); // the default is true
+    QTest::newRow("0x1E") << "0x1E" << 30 << true;
+    QTest::newRow("0X1e") << "0X1e" << 30 << true;
+    QTest::newRow("$1E is no number here") << "$1E" << 7 << true;
+    QTest::newRow("0x alone") << "0x" << 7 << true;
+    QTest::newRow("0x0") << "0x0" << 0 << false;
+    QTest::newRow("-5") << "-5" << -5 << true;
+    QTest::newRow("-0x5") << "-0x5" << 7 << true;
+    QTest::newRow("abc") << "abc" << 7 << true;
+    QTest::newRow("0x64") << "0x64" << 100 << true;
+    QTest::newRow("empty") << "" << 7 << true;
+    QTest::newRow("2") << "2" << 2 << true;
+    QTest::newRow("0") << "0" << 0 << false;
+    QTest::newRow("too large") << "4294967296" << 7 << true;
+}
+
+void TestSettings::numberRules()
+{
+    QFETCH(QString, text);
+    QFETCH(int, integer);
+    QFETCH(bool, flag);
+    SettingsStore store(m_fileName);
+    store.WriteString(General, QStringLiteral("PosLeft"), text);
+    QCOMPARE(store.ReadInteger(General, QStringLiteral("PosLeft"), 7), integer);
+    QCOMPARE(store.ReadBool(QStringLiteral("general"), QStringLiteral("posleft"), true), flag);
+    QCOMPARE(store.ReadBool(General, QStringLiteral("PosLeft"), false), flag && integer != 7);
+}
+
+void TestSettings::defaultsWithoutFile()
+{
+    SharedState state;
+    state.UseMP3Directory = state.UseTimer = state.PlaylistDocked = state.EqualizerDocked = true;
+    state.EqDisableButtonUp = state.AssociateFileTypes = state.AlwaysOnTop = true;
+    state.ExtLoad = state.SortButtonUp = state.UseSkins = false;
+    state.MP3Directory = state.Timer = state.SkinName = QStringLiteral("x");
+    state.PlaylistFiles.setSorted(true);
+
+    QPoint position;
+    LoadSettings(
+        state, SettingsStore(m_fileName), [&](QPoint p) { position = p; },
+        QStringLiteral("/opt/z/"));
+
+    QVERIFY(!state.UseMP3Directory && !state.UseTimer && !state.PlaylistDocked);
+    QVERIFY(!state.EqualizerDocked && !state.EqDisableButtonUp && !state.AssociateFileTypes);
+    QVERIFY(!state.AlwaysOnTop);
+    QVERIFY(state.ExtLoad && state.SortButtonUp && state.UseSkins);
+    QCOMPARE(state.MP3Directory, QString());
+    QCOMPARE(state.Timer, QString());
+    QCOMPARE(state.SkinName, QStringLiteral("Zorvy"));
+    QCOMPARE(state.SkinFolder, QStringLiteral("/opt/z/Skins/Zorvy"));
+    QCOMPARE(position, QPoint(200, 200));
+    QVERIFY(!state.PlaylistFiles.sorted());
+    QVERIFY(!QFile::exists(m_fileName)); // reading creates nothing
+}
+
+void TestSettings::everySettingRoundTrips()
+{
+    SettingsStore store(m_fileName);
+    store.WriteBool(Playlist, QStringLiteral("UseMP3Directory"), true);
+    store.WriteString(Playlist, QStringLiteral("MP3Directory"), QStringLiteral("/music"));
+    store.WriteBool(General, QStringLiteral("UseTimer"), true);
+    store.WriteString(General, QStringLiteral("Timer"), QStringLiteral("07:30"));
+    store.WriteBool(Playlist, QStringLiteral("Docked"), true);
+    store.WriteBool(Equalizer, QStringLiteral("Docked"), true);
+    store.WriteBool(Equalizer, QStringLiteral("Disabled"), true);
+    store.WriteBool(Playlist, QStringLiteral("ExtLoad"), false);
+    store.WriteBool(Playlist, QStringLiteral("Sorted"), false);
+    store.WriteBool(General, QStringLiteral("AssociateFileTypes"), true);
+    store.WriteBool(General, QStringLiteral("AlwaysOnTop"), true);
+    store.WriteBool(Skins, QStringLiteral("UseSkins"), false);
+    store.WriteString(Skins, QStringLiteral("Directory"), QStringLiteral("Dark"));
+    store.WriteString(General, QStringLiteral("PosLeft"), QStringLiteral("0x64"));
+    store.WriteInteger(General, QStringLiteral("PosTop"), -12);
+
+    SharedState state;
+    QPoint position;
+    LoadSettings(
+        state, SettingsStore(m_fileName), [&](QPoint p) { position = p; },
+        QStringLiteral("/opt/z"));
+    QVERIFY(state.UseMP3Directory && state.UseTimer && state.PlaylistDocked);
+    QVERIFY(state.EqualizerDocked && state.EqDisableButtonUp && state.AssociateFileTypes);
+    QVERIFY(state.AlwaysOnTop);
+    QVERIFY(!state.ExtLoad && !state.SortButtonUp && !state.UseSkins);
+    QCOMPARE(state.MP3Directory, QStringLiteral("/music"));
+    QCOMPARE(state.Timer, QStringLiteral("07:30"));
+    QCOMPARE(state.SkinFolder, QStringLiteral("/opt/z/Skins/Dark"));
+    QCOMPARE(position, QPoint(100, -12));
+    QVERIFY(state.PlaylistFiles.sorted()); // Sorted "0": a sorted playlist
+
+    // Written the way they are stored: "0"/"1" and decimal text.
+    QCOMPARE(store.ReadString(Playlist, QStringLiteral("ExtLoad"), QString()), QStringLiteral("0"));
+    QCOMPARE(store.ReadString(General, QStringLiteral("UseTimer"), QString()), QStringLiteral("1"));
+    QCOMPARE(store.ReadString(General, QStringLiteral("PosTop"), QString()), QStringLiteral("-12"));
+}
+
+void TestSettings::runStateWrittenInOrder()
+{
+    SharedState state;
+    state.ShuffleMode = true;
+    state.PlaylistShown = true;
+    state.SortButtonUp = false;
+    state.EqDisableButtonUp = true;
+    SettingsStore store(m_fileName);
+    SaveRunState(store, state, QPoint(31, 42));
+    QCOMPARE(readFile(m_fileName),
+        QByteArray("[GENERAL]\nShuffleMode=1\nRepeatMode=0\nPosLeft=31\nPosTop=42\n"
+                   "[PLAYLIST]\nOpen=1\nSorted=0\n[EQUALIZER]\nDisabled=1\nOpen=0\n"));
+
+    SharedState next;
+    ReadShuffleRepeat(store, next);
+    QVERIFY(next.ShuffleMode && !next.RepeatMode);
+    OpenWindows open = ReadOpenWindows(store);
+    QVERIFY(open.playlist && !open.equalizer);
+
+    // A later close changes its values in place and keeps everything else.
+    store.WriteString(Skins, QStringLiteral("Directory"), QStringLiteral("Dark"));
+    state.RepeatMode = true;
+    state.PlaylistShown = false;
+    state.EqualizerShown = true;
+    SaveRunState(store, state, QPoint(1, 2));
+    ReadShuffleRepeat(store, next);
+    QVERIFY(next.ShuffleMode && next.RepeatMode);
+    open = ReadOpenWindows(store);
+    QVERIFY(!open.playlist && open.equalizer);
+    QCOMPARE(
+        store.ReadString(Skins, QStringLiteral("Directory"), QString()), QStringLiteral("Dark"));
+    QCOMPARE(store.ReadInteger(General, QStringLiteral("PosLeft"), 0), 1);
+}
+
+void TestSettings::stringsAsStored()
+{
+    const QString value = QStringLiteral("  C:\\Music\\a, b; c = d [e] \"f\" ünï ");
+    SettingsStore store(m_fileName);
+    store.WriteString(Playlist, QStringLiteral("MP3Directory"), value);
+    QCOMPARE(
+        SettingsStore(m_fileName).ReadString(Playlist, QStringLiteral("MP3Directory"), QString()),
+        value);
+    QCOMPARE(store.ReadString(Playlist, QStringLiteral("Missing"), QStringLiteral("def")),
+        QStringLiteral("def"));
+}
+
+void TestSettings::failedWrite_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("folder is a file") << "folder is a file"
+                                      << "Failed to create key GENERAL";
+    QTest::newRow("folder in place of the file") << "folder in place of the file"
+                                                 << "Failed to set data for 'PosLeft'";
+    QTest::newRow("disk full") << "disk full"
+                               << "Failed to set data for 'PosLeft'";
+    QTest::newRow("line break") << "line break"
+                                << "Failed to set data for 'MP3Directory'";
+}
+
+void TestSettings::failedWrite()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, message);
+    const QByteArray old = "[GENERAL]\nPosLeft=5\nPosTop=6\n[SKINS]\nDirectory=Old skin\n";
+    QString victim = m_fileName;
+    if (how == "folder is a file") {
+        victim = m_dir->filePath(QStringLiteral("Zorvy"));
+        writeFile(victim, old);
+    } else if (how == "folder in place of the file") {
+        QVERIFY(QDir().mkpath(m_fileName));
+    } else {
+        QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("Zorvy"))));
+        writeFile(m_fileName, old);
+    }
+
+    SettingsStore store(m_fileName);
+    QString thrown;
+    try {
+        if (how == "disk full") {
+            FileSizeLimit limit(8);
+            store.WriteValues({{General, QStringLiteral("PosLeft"), QStringLiteral("7")},
+                {General, QStringLiteral("PosTop"), QStringLiteral("8")}});
+        } else if (how == "line break") {
+            store.WriteString(Playlist, QStringLiteral("MP3Directory"),
+                QStringLiteral("/a\n[GENERAL]\nPosLeft=1"));
+        } else {
+            store.WriteInteger(General, QStringLiteral("PosLeft"), 7);
+        }
+    } catch (const std::runtime_error &error) {
+        thrown = QString::fromUtf8(error.what());
+    }
+    QCOMPARE(thrown, message);
+    if (how == "folder in place of the file")
+        QVERIFY(QFileInfo(m_fileName).isDir());
+    else
+        QCOMPARE(readFile(victim), old);
+    QCOMPARE(QDir(QFileInfo(victim).absolutePath()).entryList(QDir::Files | QDir::Hidden).size(),
+        how == "folder in place of the file" ? 0 : 1); // no temporary file left behind
+}
+
+void TestSettings::corruptFileGivesDefaults()
+{
+    QVERIFY(QDir().mkpath(QFileInfo(m_fileName).absolutePath()));
+    QByteArray garbage;
+    for (int i = 0; i < 4096; ++i)
+        garbage += char((i * 131 + 7) % 256);
+    garbage += "\n[GENERAL\nPosLeft\n=5\n";
+    writeFile(m_fileName, garbage);
+
+    SharedState state;
+    QPoint position;
+    LoadSettings(
+        state, SettingsStore(m_fileName), [&](QPoint p) { position = p; }, QStringLiteral("/p"));
+    QCOMPARE(position, QPoint(200, 200));
+    QVERIFY(state.SortButtonUp && state.ExtLoad);
+    QCOMPARE(state.SkinName, QStringLiteral("Zorvy"));
+
+    SettingsStore store(m_fileName);
+    store.WriteInteger(General, QStringLiteral("PosLeft"), 9);
+    QCOMPARE(store.ReadInteger(General, QStringLiteral("PosLeft"), 200), 9);
+}
+
+void TestSettings::defaultFileName()
+{
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", "/tmp/cfg");
+    QCOMPARE(SettingsStore::defaultFileName(), QStringLiteral("/tmp/cfg/Zorvy/Zorvy.conf"));
+    qputenv("XDG_CONFIG_HOME", "relative/cfg");
+    QCOMPARE(
+        SettingsStore::defaultFileName(), QString(QDir::homePath() + u"/.config/Zorvy/Zorvy.conf"));
+    qunsetenv("XDG_CONFIG_HOME");
+    QCOMPARE(
+        SettingsStore::defaultFileName(), QString(QDir::homePath() + u"/.config/Zorvy/Zorvy.conf"));
+    if (!saved.isNull())
+        qputenv("XDG_CONFIG_HOME", saved);
+}
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "tst_settings.moc"
