@@ -1,14 +1,16 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <memory>
 
 namespace zorvy {
 
-/// Reader of a skin's layout file ("Zorvy.cfg"). Every value is looked up in the file at the
-/// moment it is asked for, so an edit of the file shows at the next look-up; section and key
-/// names match without regard to case, and a missing file, section or key gives the default.
+/// Reader of a skin's layout file ("Zorvy.cfg"). Every value is looked up in the file as it is
+/// at the moment it is asked for (the parsed file is kept while the file's stamp is unchanged),
+/// so an edit of the file shows at the next look-up; section and key names match without
+/// regard to case, and a missing file, section or key gives the default.
 class SkinLayout
 {
 public:
@@ -30,6 +32,12 @@ public:
     bool ReadBool(const QString &section, const QString &key, bool def) const;
     /// Whether the section exists in the file.
     bool SectionExists(const QString &section) const;
+
+    /// How long one check of the file's stamp is trusted before the next look-up checks again
+    /// (default DefaultRecheckNs; 0 checks at every look-up). The check is a system call, and a
+    /// repaint makes over a hundred look-ups within a fraction of this.
+    void setRecheckInterval(qint64 ns);
+    static constexpr qint64 DefaultRecheckNs = 1'000'000;
 
 private:
     struct Cache;

@@ -1,0 +1,210 @@
+#include "core/Settings.h"
+
+#include "core/SharedState.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <stdexcept>
+
+namespace zorvy {
+
+namespace {
+
+// Values are kept exactly as written: no trimming, no quotes, no cut.
+constexpr IniFile::Options SettingsOptions {};
+
+[[noreturn]] void failedToSet(const QString &name)
+{
+    throw std::runtime_error(QStringLiteral("Failed to set data for '%1'").arg(name).toStdString());
+}
+
+[[noreturn]] void failedToCreate(const QString &section)
+{
+    throw std::runtime_error(QStringLiteral("Failed to create key %1").arg(section).toStdString());
+}
+
+bool hasLineBreak(const QString &text)
+{
+    return text.contains(u'\n') || text.contains(u'\r');
+}
+
+// Names that would not read back as the same section or key.
+bool validSection(const QString &section)
+{
+    return !section.isEmpty() && section == section.trimmed() && !section.contains(u']')
+        && !hasLineBreak(section);
+}
+
+bool validName(const QString &name)
+{
+    return !name.isEmpty() && name == name.trimmed() && !name.contains(u'=')
+        && !name.startsWith(u'[') && !name.startsWith(u';') && !hasLineBreak(name);
+}
+
+} // namespace
+
+std::optional<int> settingsInteger(QStringView text)
+{
+    text = text.trimmed();
+    if (text.size() > 2 && text[0] == u'0' && (text[1] == u'x' || text[1] == u'X'))
+        return signedInt32(false, parseDigits(text.sliced(2), 16));
+    bool negative = false;
+    if (!text.isEmpty() && (text[0] == u'-' || text[0] == u'+')) {
+        negative = text[0] == u'-';
+        text = text.sliced(1);
+    }
+    return signedInt32(negative, parseDigits(text, 10));
+}
+
+SettingsStore::SettingsStore(const QString &fileName)
+    : m_fileName(fileName)
+    , m_cache(SettingsOptions)
+{
+    m_cache.setFileName(fileName);
+}
+
+QString SettingsStore::defaultFileName()
+{
+    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+    // A relative path there is invalid and to be ignored.
+    if (base.isEmpty() || QDir::isRelativePath(base))
+        base = QDir::homePath() + u"/.config";
+    return base + u"/Zorvy/Zorvy.conf";
+}
+
+const QString *SettingsStore::find(const QString &section, const QString &name) const
+{
+    return m_cache.current().value(section, name);
+}
+
+bool SettingsStore::ReadBool(const QString &section, const QString &name, bool def) const
+{
+    return ReadInteger(section, name, def ? 1 : 0) != 0;
+}
+
+int SettingsStore::ReadInteger(const QString &section, const QString &name, int def) const
+{
+    const QString *value = find(section, name);
+    return value ? settingsInteger(*value).value_or(def) : def;
+}
+
+QString SettingsStore::ReadString(
+    const QString &section, const QString &name, const QString &def) const
+{
+    const QString *value = find(section, name);
+    return value ? *value : def;
+}
+
+void SettingsStore::WriteBool(const QString &section, const QString &name, bool value)
+{
+    WriteValues({{section, name, value ? QStringLiteral("1") : QStringLiteral("0")}});
+}
+
+void SettingsStore::WriteInteger(const QString &section, const QString &name, int value)
+{
+    WriteValues({{section, name, QString::number(value)}});
+}
+
+void SettingsStore::WriteString(const QString &section, const QString &name, const QString &value)
+{
+    WriteValues({{section, name, value}});
+}
+
+void SettingsStore::WriteValues(const std::vector<Value> &values)
+{
+    if (values.empty())
+        return;
+    for (const Value &value : values) {
+        if (!validSection(value.section))
+            failedToCreate(value.section);
+        if (!validName(value.name) || hasLineBreak(value.text))
+            failedToSet(value.name);
+    }
+    const Value &first = values.front();
+    const QString folder = QFileInfo(m_fileName).absolutePath();
+    if (!QDir().mkpath(folder))
+        failedToCreate(first.section);
+
+    // Start from the file as it is now, so that nothing else in it is lost. A file that exists
+    // but cannot be read is left alone rather than replaced by these few values.
+    IniFile file;
+    if (IniFile::load(m_fileName, SettingsOptions, file) == IniFile::Status::Unreadable)
+        failedToSet(first.name);
+    for (const Value &value : values)
+        file.setValue(value.section, value.name, value.text);
+    if (!file.save(m_fileName))
+        failedToSet(first.name);
+}
+
+void LoadSettings(SharedState &state, const SettingsStore &store,
+    const std::function<void(QPoint)> &setPosition, const QString &programFolder)
+{
+    state.UseMP3Directory
+        = store.ReadBool(QStringLiteral("PLAYLIST"), QStringLiteral("UseMP3Directory"), false);
+    state.MP3Directory
+        = store.ReadString(QStringLiteral("PLAYLIST"), QStringLiteral("MP3Directory"), QString());
+    state.UseTimer = store.ReadBool(QStringLiteral("GENERAL"), QStringLiteral("UseTimer"), false);
+    state.Timer = store.ReadString(QStringLiteral("GENERAL"), QStringLiteral("Timer"), QString());
+    state.PlaylistDocked
+        = store.ReadBool(QStringLiteral("PLAYLIST"), QStringLiteral("Docked"), false);
+    state.EqualizerDocked
+        = store.ReadBool(QStringLiteral("EQUALIZER"), QStringLiteral("Docked"), false);
+    state.EqDisableButtonUp
+        = store.ReadBool(QStringLiteral("EQUALIZER"), QStringLiteral("Disabled"), false);
+    state.ExtLoad = store.ReadBool(QStringLiteral("PLAYLIST"), QStringLiteral("ExtLoad"), true);
+    state.SortButtonUp = store.ReadBool(QStringLiteral("PLAYLIST"), QStringLiteral("Sorted"), true);
+    state.AssociateFileTypes
+        = store.ReadBool(QStringLiteral("GENERAL"), QStringLiteral("AssociateFileTypes"), false);
+    state.AlwaysOnTop
+        = store.ReadBool(QStringLiteral("GENERAL"), QStringLiteral("AlwaysOnTop"), false);
+    state.UseSkins = store.ReadBool(QStringLiteral("SKINS"), QStringLiteral("UseSkins"), true);
+    state.SkinName = store.ReadString(
+        QStringLiteral("SKINS"), QStringLiteral("Directory"), QStringLiteral("Zorvy"));
+
+    QString folder
+        = programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder;
+    if (folder.endsWith(u'/') && folder.size() > 1)
+        folder.chop(1);
+    state.SkinFolder = folder + u"/Skins/" + state.SkinName;
+
+    const QPoint position(
+        store.ReadInteger(QStringLiteral("GENERAL"), QStringLiteral("PosLeft"), 200),
+        store.ReadInteger(QStringLiteral("GENERAL"), QStringLiteral("PosTop"), 200));
+    if (setPosition)
+        setPosition(position);
+
+    state.PlaylistFiles.setSorted(!state.SortButtonUp);
+}
+
+void SaveRunState(SettingsStore &store, const SharedState &state, QPoint windowPosition)
+{
+    const auto flag = [](bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); };
+    store.WriteValues({
+        {QStringLiteral("GENERAL"), QStringLiteral("ShuffleMode"), flag(state.ShuffleMode)},
+        {QStringLiteral("GENERAL"), QStringLiteral("RepeatMode"), flag(state.RepeatMode)},
+        {QStringLiteral("GENERAL"), QStringLiteral("PosLeft"), QString::number(windowPosition.x())},
+        {QStringLiteral("GENERAL"), QStringLiteral("PosTop"), QString::number(windowPosition.y())},
+        {QStringLiteral("PLAYLIST"), QStringLiteral("Open"), flag(state.PlaylistShown)},
+        {QStringLiteral("PLAYLIST"), QStringLiteral("Sorted"), flag(state.SortButtonUp)},
+        {QStringLiteral("EQUALIZER"), QStringLiteral("Disabled"), flag(state.EqDisableButtonUp)},
+        {QStringLiteral("EQUALIZER"), QStringLiteral("Open"), flag(state.EqualizerShown)},
+    });
+}
+
+void ReadShuffleRepeat(const SettingsStore &store, SharedState &state)
+{
+    state.ShuffleMode
+        = store.ReadBool(QStringLiteral("GENERAL"), QStringLiteral("ShuffleMode"), false);
+    state.RepeatMode
+        = store.ReadBool(QStringLiteral("GENERAL"), QStringLiteral("RepeatMode"), false);
+}
+
+OpenWindows ReadOpenWindows(const SettingsStore &store)
+{
+    return {store.ReadBool(QStringLiteral("PLAYLIST"), QStringLiteral("Open"), false),
+        store.ReadBool(QStringLiteral("EQUALIZER"), QStringLiteral("Open"), false)};
+}
+
+} // namespace zorvy

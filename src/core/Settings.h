@@ -1,0 +1,84 @@
+#pragma once
+
+#include "skin/IniFileCache.h"
+
+#include <QPoint>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace zorvy {
+
+struct SharedState;
+
+/// The settings file: sections GENERAL, PLAYLIST, EQUALIZER and SKINS, every value a string.
+/// Reads see the file as it is at that moment; a missing, unreadable or corrupt file gives the
+/// defaults. Every write replaces the whole file atomically, so a crash never leaves it half
+/// written. A write that fails throws std::runtime_error and leaves the old file as it was.
+class SettingsStore
+{
+public:
+    struct Value
+    {
+        QString section;
+        QString name;
+        QString text;
+    };
+
+    explicit SettingsStore(const QString &fileName = defaultFileName());
+
+    /// $XDG_CONFIG_HOME/Zorvy/Zorvy.conf, or ~/.config/Zorvy/Zorvy.conf.
+    static QString defaultFileName();
+    const QString &fileName() const { return m_fileName; }
+
+    /// Decimal (with an optional sign), or hexadecimal after "0x"/"0X" when longer than two
+    /// characters; anything else gives def. A flag is true when that number is not 0.
+    bool ReadBool(const QString &section, const QString &name, bool def) const;
+    int ReadInteger(const QString &section, const QString &name, int def) const;
+    /// The value as stored, or def when it is missing.
+    QString ReadString(const QString &section, const QString &name, const QString &def) const;
+
+    /// Flags are written as "0" or "1", integers as decimal text, strings as they are.
+    void WriteBool(const QString &section, const QString &name, bool value);
+    void WriteInteger(const QString &section, const QString &name, int value);
+    void WriteString(const QString &section, const QString &name, const QString &value);
+    /// Writes all values, in order, with one replacement of the file. Throws
+    /// "Failed to create key <section>" when the folder cannot be made and
+    /// "Failed to set data for '<name>'" (the first value's name) when the file cannot be
+    /// written, or a value cannot be stored in it (a line break).
+    void WriteValues(const std::vector<Value> &values);
+
+private:
+    const QString *find(const QString &section, const QString &name) const;
+
+    QString m_fileName;
+    mutable IniFileCache m_cache;
+};
+
+/// The integer rule of the settings file; nothing when the text is no number.
+std::optional<int> settingsInteger(QStringView text);
+
+/// Reads the settings into state, in the fixed order: the values into their fields, SkinFolder
+/// (programFolder + "/Skins/" + SkinName; an empty programFolder means the executable's),
+/// then the main window position through setPosition (GENERAL PosLeft and PosTop, default
+/// 200), then the playlist's sort state from SortButtonUp.
+void LoadSettings(SharedState &state, const SettingsStore &store,
+    const std::function<void(QPoint)> &setPosition, const QString &programFolder = QString());
+
+/// The state of the run, written when the main window closes: GENERAL ShuffleMode,
+/// RepeatMode, PosLeft, PosTop, PLAYLIST Open, Sorted, EQUALIZER Disabled, Open.
+void SaveRunState(SettingsStore &store, const SharedState &state, QPoint windowPosition);
+
+/// The main window's first show: GENERAL ShuffleMode and RepeatMode into state.
+void ReadShuffleRepeat(const SettingsStore &store, SharedState &state);
+
+/// Which windows were open at the last close (PLAYLIST Open, EQUALIZER Open).
+struct OpenWindows
+{
+    bool playlist = false;
+    bool equalizer = false;
+};
+OpenWindows ReadOpenWindows(const SettingsStore &store);
+
+} // namespace zorvy

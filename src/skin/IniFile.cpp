@@ -1,0 +1,248 @@
+#include "skin/IniFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <limits>
+
+namespace zorvy {
+
+namespace {
+
+char16_t foldCase(char16_t c)
+{
+    if (c < 0x80)
+        return (c >= u'A' && c <= u'Z') ? char16_t(c + (u'a' - u'A')) : c;
+    return QChar::toCaseFolded(c);
+}
+
+QStringView trimmedView(QStringView text)
+{
+    return text.trimmed();
+}
+
+} // namespace
+
+std::size_t CaseInsensitiveHash::operator()(QStringView name) const noexcept
+{
+    // FNV-1a over the folded UTF-16 units: no allocation per look-up.
+    std::size_t hash = 14695981039346656037ull;
+    for (QChar c : name) {
+        hash ^= foldCase(c.unicode());
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+bool CaseInsensitiveEqual::operator()(QStringView a, QStringView b) const noexcept
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (foldCase(a[i].unicode()) != foldCase(b[i].unicode()))
+            return false;
+    }
+    return true;
+}
+
+std::optional<quint32> parseDigits(QStringView digits, int base)
+{
+    if (digits.isEmpty())
+        return std::nullopt;
+    quint64 value = 0;
+    for (QChar c : digits) {
+        const char16_t u = c.unicode();
+        int digit;
+        if (u >= u'0' && u <= u'9')
+            digit = u - u'0';
+        else if (base == 16 && u >= u'a' && u <= u'f')
+            digit = u - u'a' + 10;
+        else if (base == 16 && u >= u'A' && u <= u'F')
+            digit = u - u'A' + 10;
+        else
+            return std::nullopt;
+        value = value * quint64(base) + quint64(digit);
+        if (value > std::numeric_limits<quint32>::max())
+            return std::nullopt;
+    }
+    return quint32(value);
+}
+
+std::optional<int> signedInt32(bool negative, std::optional<quint32> magnitude)
+{
+    if (!magnitude)
+        return std::nullopt;
+    const qint64 value = negative ? -qint64(*magnitude) : qint64(*magnitude);
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(value);
+}
+
+IniFile IniFile::fromBytes(const QByteArray &data, Options options)
+{
+    QByteArrayView bytes(data);
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(bytes);
+    if (decoder.hasError())
+        text = QString::fromLatin1(bytes);
+    return fromText(text, options);
+}
+
+IniFile IniFile::fromText(QStringView text, Options options)
+{
+    IniFile file(options);
+    file.parse(text);
+    return file;
+}
+
+IniFile::Status IniFile::load(const QString &fileName, Options options, IniFile &out)
+{
+    out = IniFile(options);
+    QFile file(fileName);
+    if (!file.exists())
+        return Status::Missing;
+    if (!file.open(QIODevice::ReadOnly))
+        return Status::Unreadable;
+    // Read one byte past the limit so that a file grown since size() was asked still counts.
+    const QByteArray data = file.read(MaxFileSize + 1);
+    if (data.size() > MaxFileSize || file.error() != QFileDevice::NoError)
+        return Status::Unreadable;
+    out = fromBytes(data, options);
+    return Status::Read;
+}
+
+void IniFile::parse(QStringView text)
+{
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0)
+            end = text.size();
+        QStringView line = text.sliced(start, end - start);
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        addLine(line);
+        start = end + 1;
+    }
+}
+
+void IniFile::addLine(QStringView line)
+{
+    const QStringView trimmed = trimmedView(line);
+    if (trimmed.startsWith(u'[')) {
+        const qsizetype close = trimmed.indexOf(u']');
+        if (close > 0) {
+            addSection(trimmed.sliced(1, close - 1).trimmed().toString(), true);
+            return;
+        }
+    }
+    if (m_sections.empty())
+        addSection(QString(), false);
+    Section &section = m_sections.back();
+
+    const qsizetype equals = line.indexOf(u'=');
+    const QStringView key = equals > 0 ? line.first(equals).trimmed() : QStringView();
+    if (key.isEmpty() || key.startsWith(u';') || !section.hasHeader) {
+        section.lines.push_back({line.toString(), QString(), false});
+        return;
+    }
+
+    QStringView value = line.sliced(equals + 1);
+    if (m_options.trimValues)
+        value = value.trimmed();
+    if (m_options.stripQuotes && value.size() >= 2 && value.front() == value.back()
+        && (value.front() == u'"' || value.front() == u'\''))
+        value = value.sliced(1, value.size() - 2);
+    if (m_options.maxValueLength >= 0 && value.size() > m_options.maxValueLength) {
+        qsizetype cut = m_options.maxValueLength;
+        if (cut > 0 && value[cut - 1].isHighSurrogate())
+            --cut; // never leave half a character
+        value = value.first(cut);
+    }
+    section.lines.push_back({key.toString(), value.toString(), true});
+    section.keys.emplace(section.lines.back().text, section.lines.size() - 1);
+}
+
+IniFile::Section &IniFile::addSection(const QString &name, bool hasHeader)
+{
+    Section &section = m_sections.emplace_back();
+    section.name = name;
+    section.hasHeader = hasHeader;
+    if (hasHeader)
+        m_index.emplace(name, m_sections.size() - 1); // the first of equal names wins
+    return section;
+}
+
+const QString *IniFile::value(QStringView section, QStringView key) const
+{
+    const auto found = m_index.find(section);
+    if (found == m_index.end())
+        return nullptr;
+    const Section &s = m_sections[found->second];
+    const auto entry = s.keys.find(key);
+    if (entry == s.keys.end())
+        return nullptr;
+    return &s.lines[entry->second].value;
+}
+
+bool IniFile::hasSection(QStringView section) const
+{
+    return m_index.find(section) != m_index.end();
+}
+
+void IniFile::setValue(const QString &section, const QString &key, const QString &value)
+{
+    const auto found = m_index.find(QStringView(section));
+    Section &s = found == m_index.end() ? addSection(section, true) : m_sections[found->second];
+    const auto entry = s.keys.find(QStringView(key));
+    if (entry != s.keys.end()) {
+        s.lines[entry->second].value = value;
+        return;
+    }
+    // After the last key, so that blank lines and comments closing the section stay at its end.
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < s.lines.size(); ++i) {
+        if (s.lines[i].isEntry)
+            at = i + 1;
+    }
+    s.lines.insert(s.lines.begin() + std::ptrdiff_t(at), Line {key, value, true});
+    s.keys.clear();
+    for (std::size_t i = 0; i < s.lines.size(); ++i) {
+        if (s.lines[i].isEntry)
+            s.keys.emplace(s.lines[i].text, i);
+    }
+}
+
+QByteArray IniFile::toBytes() const
+{
+    QString text;
+    for (const Section &section : m_sections) {
+        if (section.hasHeader)
+            text += u'[' + section.name + u"]\n";
+        for (const Line &line : section.lines) {
+            if (line.isEntry)
+                text += line.text + u'=' + line.value + u'\n';
+            else
+                text += line.text + u'\n';
+        }
+    }
+    return text.toUtf8();
+}
+
+bool IniFile::save(const QString &fileName, QString *error) const
+{
+    const QByteArray data = toBytes();
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+} // namespace zorvy
