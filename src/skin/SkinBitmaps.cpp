@@ -1,0 +1,179 @@
+#include "skin/SkinBitmaps.h"
+
+#include "platform/Dialogs.h"
+
+#include <QFile>
+#include <QLoggingCategory>
+
+#include <cstdint>
+#include <cstdlib>
+
+Q_LOGGING_CATEGORY(lcSkinBitmaps, "zorvy.skin.bitmaps")
+
+namespace zorvy {
+
+namespace {
+
+constexpr qint64 FileHeaderSize = 14;
+// Larger than any skin; a garbage header must not make the reader allocate gigabytes.
+constexpr qint64 MaxSide = 16384;
+
+enum Compression : quint32
+{
+    Rgb = 0,
+    Rle8 = 1,
+    Rle4 = 2,
+    BitFields = 3,
+    AlphaBitFields = 6,
+};
+
+quint16 u16(const QByteArray &data, qint64 at)
+{
+    const auto *p = reinterpret_cast<const uchar *>(data.constData() + at);
+    return static_cast<quint16>(p[0] | (p[1] << 8));
+}
+
+quint32 u32(const QByteArray &data, qint64 at)
+{
+    const auto *p = reinterpret_cast<const uchar *>(data.constData() + at);
+    return static_cast<quint32>(p[0]) | (static_cast<quint32>(p[1]) << 8)
+        | (static_cast<quint32>(p[2]) << 16) | (static_cast<quint32>(p[3]) << 24);
+}
+
+// Walks run-length data up to its end-of-bitmap mark; false when the data ends first.
+bool rleComplete(const QByteArray &data, qint64 at, bool fourBit)
+{
+    const qint64 size = data.size();
+    const auto byte = [&data](qint64 i) { return static_cast<uchar>(data[i]); };
+    while (at + 2 <= size) {
+        const int count = byte(at);
+        const int code = byte(at + 1);
+        at += 2;
+        if (count > 0)
+            continue; // an encoded run
+        if (code == 0)
+            continue; // end of line
+        if (code == 1)
+            return true; // end of bitmap
+        if (code == 2) {
+            at += 2; // delta
+            continue;
+        }
+        const qint64 bytes = fourBit ? (code + 1) / 2 : code;
+        at += (bytes + 1) & ~qint64(1); // absolute runs are padded to a 16-bit boundary
+    }
+    return false;
+}
+
+} // namespace
+
+bool bitmapFileComplete(const QByteArray &data)
+{
+    const qint64 size = data.size();
+    if (size < FileHeaderSize + 12 || data[0] != 'B' || data[1] != 'M')
+        return false;
+    const qint64 offset = u32(data, 10);
+    const qint64 infoSize = u32(data, 14);
+    if (infoSize < 12 || FileHeaderSize + infoSize > size)
+        return false;
+
+    qint64 width = 0;
+    qint64 height = 0;
+    int planes = 0;
+    int bitCount = 0;
+    quint32 compression = Rgb;
+    if (infoSize == 12) {
+        width = u16(data, 18);
+        height = u16(data, 20);
+        planes = u16(data, 22);
+        bitCount = u16(data, 24);
+    } else {
+        if (infoSize < 40)
+            return false;
+        width = static_cast<qint32>(u32(data, 18));
+        height = static_cast<qint32>(u32(data, 22));
+        planes = u16(data, 26);
+        bitCount = u16(data, 28);
+        compression = u32(data, 30);
+    }
+
+    if (planes != 1 || width <= 0 || height == 0 || width > MaxSide || std::abs(height) > MaxSide)
+        return false;
+    if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24
+        && bitCount != 32)
+        return false;
+    if (offset < FileHeaderSize + infoSize || offset >= size)
+        return false;
+
+    switch (compression) {
+    case Rgb:
+    case BitFields:
+    case AlphaBitFields: {
+        const qint64 stride = (width * bitCount + 31) / 32 * 4;
+        return size >= offset + stride * std::abs(height);
+    }
+    case Rle8:
+        return bitCount == 8 && height > 0 && rleComplete(data, offset, false);
+    case Rle4:
+        return bitCount == 4 && height > 0 && rleComplete(data, offset, true);
+    default:
+        return false;
+    }
+}
+
+QImage readSkinBitmap(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return QImage();
+    const QByteArray data = file.readAll();
+    if (!bitmapFileComplete(data))
+        return QImage();
+    QImage image;
+    if (!image.loadFromData(data, "BMP"))
+        return QImage();
+    // The face is opaque: an alpha channel that some writers add has no meaning here.
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+SkinBitmaps::SkinBitmaps(std::span<const char *const> fileNames)
+    : m_fileNames(fileNames)
+{ }
+
+bool SkinBitmaps::LoadSkinBitmaps(const QString &skinFolder)
+{
+    FreeSkinBitmaps();
+    m_images.resize(m_fileNames.size());
+    for (size_t i = 0; i < m_fileNames.size(); ++i) {
+        const QString name = QString::fromLatin1(m_fileNames[i]);
+        m_images[i] = readSkinBitmap(skinFolder + u'/' + name);
+        if (m_images[i].isNull()) {
+            qCWarning(lcSkinBitmaps) << "skin bitmap missing or damaged:" << skinFolder << name;
+            FreeSkinBitmaps();
+            m_failedFile = name;
+            return false;
+        }
+    }
+    m_loaded = true;
+    return true;
+}
+
+void SkinBitmaps::FreeSkinBitmaps()
+{
+    m_images.clear();
+    m_failedFile.clear();
+    m_loaded = false;
+}
+
+QString missingFilesMessage(const QString &skinFolder)
+{
+    return QStringLiteral("Can not find required files: ") + skinFolder + QStringLiteral("/*.bmp");
+}
+
+void ShowMissingSkinFiles(const QString &skinFolder)
+{
+    Dialogs::instance().showMessage(
+        Dialogs::Icon::Warning, QStringLiteral("Zorvy"), missingFilesMessage(skinFolder));
+}
+
+} // namespace zorvy

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <span>
+#include <type_traits>
+#include <vector>
+
+namespace zorvy {
+
+/// Whether data holds a whole Windows bitmap: the "BM" signature, a sane info header, the
+/// pixel data's offset inside the file and, for uncompressed data, every row present; RLE data
+/// must reach its end-of-bitmap mark. The image reader accepts truncated files and leaves the
+/// missing rows uninitialised, so this check comes first.
+bool bitmapFileComplete(const QByteArray &data);
+
+/// Loads one skin bitmap as a 32-bit RGB image; a null image when the file is missing,
+/// unreadable, truncated or no bitmap.
+QImage readSkinBitmap(const QString &fileName);
+
+/// The bitmaps of one skinned window, loaded by file name from the skin folder. A window
+/// indexes them with its own enum, whose order is the order of the file-name table.
+class SkinBitmaps
+{
+public:
+    explicit SkinBitmaps(std::span<const char *const> fileNames);
+
+    /// Loads every file from skinFolder, one after the other, stopping at the first one that
+    /// fails; then nothing stays loaded and failedFile() names it. Returns whether all loaded.
+    bool LoadSkinBitmaps(const QString &skinFolder);
+    void FreeSkinBitmaps();
+
+    bool isLoaded() const { return m_loaded; }
+    QString failedFile() const { return m_failedFile; }
+
+    const QImage &at(int index) const { return m_images.at(static_cast<size_t>(index)); }
+    template<typename E>
+    requires std::is_enum_v<E>
+    const QImage &operator[](E image) const { return at(static_cast<int>(image)); }
+
+private:
+    std::span<const char *const> m_fileNames;
+    std::vector<QImage> m_images;
+    QString m_failedFile;
+    bool m_loaded = false;
+};
+
+/// The warning shown when a window's skin does not load completely.
+QString missingFilesMessage(const QString &skinFolder);
+/// Shows that warning and returns when the user has closed it. The caller then ends the
+/// program with exit code 0 without storing any settings.
+void ShowMissingSkinFiles(const QString &skinFolder);
+
+} // namespace zorvy

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "core/MainView.h"
+#include "core/SharedState.h"
+#include "skin/SkinBitmaps.h"
+#include "skin/SkinnedWindow.h"
+
+#include <QImage>
+#include <QString>
+
+#include <memory>
+
+namespace zorvy {
+
+class SkinLayout;
+
+/// The main window's bitmaps, in the order of their file-name table.
+enum class MainImage
+{
+    Main,
+    Logo,
+    Exit,
+    Minimize,
+    Vol1,
+    Vol2,
+    Mt1,
+    Mt2,
+    Bal1,
+    Bal2,
+    Shl1,
+    Shl2,
+    Rpt1,
+    Rpt2,
+    Cfg1,
+    Cfg2,
+    Eq1,
+    Eq2,
+    Pl1,
+    Pl2,
+    Prev1,
+    Prev2,
+    Stop1,
+    Stop2,
+    Play1,
+    Play2,
+    Paus1,
+    Paus2,
+    Next1,
+    Next2,
+    Diod1,
+    Diod2,
+    Vu1,
+    Vu2,
+    Count
+};
+
+/// The main window's elements, in the order in which a point is tested against them.
+enum class MainElement
+{
+    Volume,
+    Mute,
+    Balance,
+    Shuffle,
+    Repeat,
+    Config,
+    Equalizer,
+    Previous,
+    Playlist,
+    Stop,
+    Play,
+    Pause,
+    Next,
+    Diod,
+    Minimize,
+    Exit,
+    Count
+};
+
+/// The main window: transport buttons, mode buttons, the diode bar, the VU meter and nine texts,
+/// all painted from the skin.
+class TMainForm : public SkinnedWindow, public MainView
+{
+    Q_OBJECT
+public:
+    explicit TMainForm(SharedState &state, QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    // Skin steps of the window's creation, in this order. LoadSkinBitmaps answers false when a
+    // file is missing or damaged; the caller then shows ShowMissingSkinFiles and ends.
+    bool LoadSkinBitmaps();
+    void FreeSkinBitmaps();
+    void OpenSkinLayout();
+    void ApplySkinRegion();
+
+    // Drawing.
+    void RedrawElement(int element) override;
+    void DrawButton(
+        bool flag, const QString &section, const QImage &flagImage, const QImage &clearImage);
+    void ShowText(const QString &section, int field, const QString &text) override;
+    void DrawDiode(int segment, int state) override;
+    void SetCaptions(const QString &caption) override;
+    /// Draws the two VU bars, levels as fractions of a bar's height.
+    void DrawVU(double left, double right);
+    /// Rebuilds the whole face from the stored state.
+    void FormPaint();
+
+    bool HitElement(int x, int y, bool perform) override;
+
+    /// The stored text of field number field (1 to 9); empty for any other number.
+    QString storedText(int field) const;
+    const SkinBitmaps &bitmaps() const { return m_bitmaps; }
+
+    // The texts of the nine fields.
+    QString FrequencyText = QStringLiteral("0");
+    QString HelpText;
+    QString TitleText = QStringLiteral("...");
+    QString TotalText = QStringLiteral("0");
+    QString ArtistText = QStringLiteral("...");
+    QString LengthText = QStringLiteral("00:00");
+    QString TimeText = QStringLiteral("00:00");
+    QString CurrentText = QStringLiteral("0");
+    QString BitrateText = QStringLiteral("0");
+
+    std::unique_ptr<zorvy::SkinLayout> SkinLayout;
+
+protected:
+    /// Carries out a press on one element (the walk of HitElement calls it for each element
+    /// under the point, in table order).
+    virtual void PerformElement(MainElement element, QPoint point);
+
+    void showEvent(QShowEvent *event) override;
+
+private:
+    const zorvy::SkinLayout &layout() const;
+    /// "X1", "Y1" of a main-window section, with that section's own defaults.
+    QPoint origin(const QString &section) const;
+    const QImage &image(MainImage which) const { return m_bitmaps[which]; }
+
+    SharedState &m_state;
+    SkinBitmaps m_bitmaps;
+};
+
+} // namespace zorvy

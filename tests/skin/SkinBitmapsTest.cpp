@@ -1,0 +1,225 @@
+#include "support/TestSkin.h"
+
+#include "platform/Dialogs.h"
+#include "skin/SkinBitmaps.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QTest>
+
+using namespace zorvy;
+
+namespace {
+
+QByteArray bmpBytes(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
+
+void putU32(QByteArray &data, int at, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        data[at + i] = char((value >> (8 * i)) & 0xff);
+}
+
+// A 2 x 2 bitmap of 8-bit run-length data with a two-colour palette: bottom row index 1
+// (red), top row index 0 (blue).
+QByteArray rle8Bitmap(bool withEnd)
+{
+    QByteArray data(62, '\0');
+    data[0] = 'B';
+    data[1] = 'M';
+    putU32(data, 10, 62);
+    putU32(data, 14, 40);
+    putU32(data, 18, 2);
+    putU32(data, 22, 2);
+    data[26] = 1; // planes
+    data[28] = 8; // bits per pixel
+    putU32(data, 30, 1); // RLE8
+    putU32(data, 46, 2); // colours used
+    putU32(data, 54, 0x000000ff); // index 0: blue
+    putU32(data, 58, 0x00ff0000); // index 1: red
+    data.append(QByteArray::fromHex("0201"
+                                    "0000"
+                                    "0200"
+                                    "0000"));
+    if (withEnd)
+        data.append(QByteArray::fromHex("0001"));
+    putU32(data, 2, quint32(data.size()));
+    return data;
+}
+
+class RecordingDialogs : public Dialogs
+{
+public:
+    QStringList askOpenFiles(const QString &, const QString &, bool) override { return {}; }
+    QString askSaveFile(const QString &, const QString &, const QString &) override { return {}; }
+    void showMessage(Icon icon, const QString &, const QString &text) override
+    {
+        icons << icon;
+        texts << text;
+    }
+    QList<Icon> icons;
+    QStringList texts;
+};
+
+constexpr const char *ThreeFiles[] = {"main.bmp", "m_logo.bmp", "m_vu_2.bmp"};
+
+} // namespace
+
+class SkinBitmapsTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void readsOnlyWholeBitmaps_data();
+    void readsOnlyWholeBitmaps();
+    void rleNeedsItsEndMark();
+    void loadsEveryFileByName();
+    void anyBadFileFailsTheLoad_data();
+    void anyBadFileFailsTheLoad();
+    void missingFilesMessage();
+};
+
+void SkinBitmapsTest::readsOnlyWholeBitmaps_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("complete");
+
+    QImage rgb(7, 5, QImage::Format_RGB888); // 21-byte rows, padded to 24
+    rgb.fill(qRgb(1, 2, 3));
+    const QByteArray whole = bmpBytes(rgb);
+    QTest::newRow("24-bit") << whole << true;
+    QTest::newRow("last byte cut") << whole.chopped(1) << false;
+    QTest::newRow("half the rows") << whole.left(whole.size() - 2 * 24) << false;
+    QTest::newRow("header only") << whole.left(54) << false;
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("text") << QByteArray("not a bitmap at all, just some words in a file") << false;
+
+    QByteArray badSignature = whole;
+    badSignature[0] = 'P';
+    QTest::newRow("signature") << badSignature << false;
+    QByteArray farOffset = whole;
+    putU32(farOffset, 10, quint32(whole.size() + 10));
+    QTest::newRow("offset past the end") << farOffset << false;
+    QByteArray hugeWidth = whole;
+    putU32(hugeWidth, 18, 0x7fffffff);
+    QTest::newRow("absurd width") << hugeWidth << false;
+    QByteArray noPlanes = whole;
+    noPlanes[26] = 0;
+    QTest::newRow("no planes") << noPlanes << false;
+
+    QImage topDown(3, 4, QImage::Format_RGB888);
+    topDown.fill(Qt::green);
+    QByteArray topDownBytes = bmpBytes(topDown);
+    putU32(topDownBytes, 22, quint32(-4)); // a negative height stores the rows top-down
+    QTest::newRow("top-down") << topDownBytes << true;
+    QTest::newRow("top-down cut") << topDownBytes.chopped(4) << false;
+
+    QImage argb(4, 4, QImage::Format_ARGB32);
+    argb.fill(qRgba(10, 20, 30, 0));
+    QTest::newRow("32-bit") << bmpBytes(argb) << true;
+
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    rgb.save(&buffer, "PNG");
+    QTest::newRow("png") << png << false;
+}
+
+void SkinBitmapsTest::readsOnlyWholeBitmaps()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(bool, complete);
+    QCOMPARE(bitmapFileComplete(data), complete);
+
+    QTemporaryDir dir;
+    QFile file(dir.filePath("x.bmp"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(data);
+    file.close();
+    const QImage image = readSkinBitmap(file.fileName());
+    QCOMPARE(!image.isNull(), complete);
+    if (complete) {
+        QCOMPARE(image.format(), QImage::Format_RGB32);
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 255);
+    }
+}
+
+void SkinBitmapsTest::rleNeedsItsEndMark()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("rle.bmp");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(rle8Bitmap(true));
+    file.close();
+    const QImage image = readSkinBitmap(path);
+    QVERIFY(!image.isNull());
+    QCOMPARE(image.size(), QSize(2, 2));
+    QCOMPARE(image.pixel(0, 1), qRgb(255, 0, 0));
+    QCOMPARE(image.pixel(1, 0), qRgb(0, 0, 255));
+
+    QVERIFY(!bitmapFileComplete(rle8Bitmap(false)));
+}
+
+void SkinBitmapsTest::loadsEveryFileByName()
+{
+    test::TestSkin skin;
+    SkinBitmaps bitmaps(ThreeFiles);
+    QVERIFY(bitmaps.LoadSkinBitmaps(skin.folder()));
+    QVERIFY(bitmaps.isLoaded());
+    for (int i = 0; i < 3; ++i) {
+        const QString name = QLatin1String(ThreeFiles[i]);
+        QCOMPARE(bitmaps.at(i).size(), skin.size(name));
+        QCOMPARE(bitmaps.at(i).pixel(0, 0), skin.colour(name));
+    }
+    bitmaps.FreeSkinBitmaps();
+    QVERIFY(!bitmaps.isLoaded());
+}
+
+void SkinBitmapsTest::anyBadFileFailsTheLoad_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("content"); // null: the file is removed
+
+    QTest::newRow("first missing") << "main.bmp" << QByteArray();
+    QTest::newRow("last missing") << "m_vu_2.bmp" << QByteArray();
+    QTest::newRow("garbage") << "m_logo.bmp" << QByteArray("GIF89a garbage");
+    QTest::newRow("empty file") << "m_logo.bmp" << QByteArray("");
+}
+
+void SkinBitmapsTest::anyBadFileFailsTheLoad()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    test::TestSkin skin;
+    if (content.isNull()) {
+        skin.remove(file);
+    } else {
+        QFile out(skin.path(file));
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(content);
+    }
+    SkinBitmaps bitmaps(ThreeFiles);
+    QVERIFY(!bitmaps.LoadSkinBitmaps(skin.folder()));
+    QVERIFY(!bitmaps.isLoaded());
+    QCOMPARE(bitmaps.failedFile(), file);
+}
+
+void SkinBitmapsTest::missingFilesMessage()
+{
+    RecordingDialogs dialogs;
+    Dialogs::install(&dialogs);
+    ShowMissingSkinFiles(QStringLiteral("/opt/zorvy/Skins/Zorvy"));
+    Dialogs::install(nullptr);
+    QCOMPARE(dialogs.texts,
+        QStringList {QStringLiteral("Can not find required files: /opt/zorvy/Skins/Zorvy/*.bmp")});
+    QCOMPARE(dialogs.icons, QList<Dialogs::Icon> {Dialogs::Icon::Warning});
+}
+
+QTEST_MAIN(SkinBitmapsTest)
+#include "SkinBitmapsTest.moc"
