@@ -5,6 +5,7 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -242,6 +243,48 @@ private Q_SLOTS:
         QCOMPARE(runSecondary({"/good.mp3"}), 0);
         QVERIFY(primary->waitForFinished(15000));
         QCOMPARE(primary->exitCode(), 0);
+        QCOMPARE(receivedPaths(*primary), QStringList {"/good.mp3"});
+    }
+
+    void otherUserIsRefused()
+    {
+        // Only root can open the folder and socket to another user and connect as them.
+        if (::geteuid() != 0)
+            QSKIP("needs root to connect as another user");
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        // The system's interpreter: one under root's home cannot run as the other user.
+        const QString python = QStandardPaths::findExecutable(
+            QStringLiteral("python3"), {QStringLiteral("/usr/bin"), QStringLiteral("/bin")});
+        if (setpriv.isEmpty() || python.isEmpty())
+            QSKIP("needs setpriv and python3");
+        auto primary = startPrimary(1);
+        QVERIFY(primary);
+        const QString socketPath = m_runtime->filePath(QStringLiteral("zorvy.socket"));
+        QVERIFY(::chmod(QFile::encodeName(m_runtime->path()).constData(), 0755) == 0);
+        QVERIFY(::chmod(QFile::encodeName(socketPath).constData(), 0666) == 0);
+
+        // Sends one good message and prints how many acknowledgement bytes came back.
+        const QString client = QStringLiteral("import socket,struct,sys\n"
+                                              "p=b'/intruder.mp3'\n"
+                                              "try:\n"
+                                              "    s=socket.socket(socket.AF_UNIX)\n"
+                                              "    s.settimeout(5)\n"
+                                              "    s.connect(sys.argv[1])\n"
+                                              "    s.sendall(struct.pack('>I',len(p))+p)\n"
+                                              "    print(len(s.recv(1)))\n"
+                                              "except OSError:\n"
+                                              "    print(0)\n");
+        QProcess intruder;
+        intruder.start(setpriv,
+            {"--reuid=65534", "--regid=65534", "--clear-groups", python, "-c", client, socketPath});
+        QVERIFY(intruder.waitForFinished(10000));
+        QCOMPARE(intruder.exitCode(), 0);
+        QCOMPARE(intruder.readAllStandardOutput().trimmed(), QByteArray("0"));
+        // Closed again, or the next start would not trust the folder.
+        QVERIFY(::chmod(QFile::encodeName(m_runtime->path()).constData(), 0700) == 0);
+
+        QCOMPARE(runSecondary({"/good.mp3"}), 0);
+        QVERIFY(primary->waitForFinished(15000));
         QCOMPARE(receivedPaths(*primary), QStringList {"/good.mp3"});
     }
 
