@@ -1,0 +1,246 @@
+#include "core/LocalSocketInstance.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLoggingCategory>
+#include <QThread>
+#include <QTimer>
+#include <QtEndian>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace zorvy {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcInstance, "zorvy.instance")
+
+const char SocketName[] = "zorvy.socket";
+const char LockName[] = "zorvy.lock";
+constexpr int IdleConnectionMs = 10000;
+constexpr char BusyProperty[] = "zorvyReading";
+
+bool fitsSocketAddress(const QByteArray &folder)
+{
+    return folder.size() + 1 + qsizetype(sizeof SocketName)
+        <= qsizetype(sizeof(sockaddr_un::sun_path));
+}
+
+// A folder is private when it is a real folder (not a link), ours, and closed to everyone else.
+// Where tighten is set, a folder of ours that others may enter is closed first.
+bool isPrivateFolder(const QByteArray &folder, bool tighten)
+{
+    struct stat st;
+    if (::lstat(folder.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return false;
+    if ((st.st_mode & 077) == 0)
+        return true;
+    return tighten && ::chmod(folder.constData(), 0700) == 0;
+}
+
+bool peerIsSameUser(qintptr descriptor)
+{
+    ucred credentials {};
+    socklen_t length = sizeof credentials;
+    return descriptor >= 0
+        && ::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0
+        && credentials.uid == ::geteuid();
+}
+
+QByteArray frame(const QByteArray &payload)
+{
+    QByteArray message(4, Qt::Uninitialized);
+    qToBigEndian<quint32>(quint32(payload.size()), message.data());
+    return message + payload;
+}
+
+} // namespace
+
+LocalSocketInstance::LocalSocketInstance(QObject *parent)
+    : SingleInstance(parent)
+{ }
+
+// The server is closed (its socket file removed) before the lock goes, so a later start never
+// finds the lock free and a socket of ours still present.
+LocalSocketInstance::~LocalSocketInstance()
+{
+    delete m_server;
+}
+
+QString LocalSocketInstance::socketFolder()
+{
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (runtime.startsWith('/') && fitsSocketAddress(runtime) && isPrivateFolder(runtime, false))
+        return QFile::decodeName(runtime);
+
+    const QByteArray fallback
+        = QFile::encodeName(QDir::tempPath()) + "/zorvy-" + QByteArray::number(::geteuid());
+    if (::mkdir(fallback.constData(), 0700) != 0 && errno != EEXIST)
+        return {};
+    if (!fitsSocketAddress(fallback) || !isPrivateFolder(fallback, true))
+        return {};
+    return QFile::decodeName(fallback);
+}
+
+QString LocalSocketInstance::socketPath()
+{
+    const QString folder = socketFolder();
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + QLatin1String(SocketName);
+}
+
+bool LocalSocketInstance::tryBecomePrimary()
+{
+    const QString folder = socketFolder();
+    if (folder.isEmpty()) {
+        qCWarning(lcInstance) << "no private folder for the instance socket; running alone";
+        return true;
+    }
+    m_lock = std::make_unique<QLockFile>(folder + QLatin1Char('/') + QLatin1String(LockName));
+    // Never stale by age: a lock is given up only when its process is gone.
+    m_lock->setStaleLockTime(0);
+    if (!m_lock->tryLock(0)) {
+        if (m_lock->error() == QLockFile::LockFailedError)
+            return false;
+        qCWarning(lcInstance) << "cannot take the instance lock; running alone";
+        return true;
+    }
+
+    const QString path = folder + QLatin1Char('/') + QLatin1String(SocketName);
+    // Holding the lock, any socket file here was left by a player that is gone.
+    QLocalServer::removeServer(path);
+    m_server = new QLocalServer(this);
+    connect(m_server, &QLocalServer::newConnection, this, &LocalSocketInstance::acceptConnections);
+    if (!m_server->listen(path)) {
+        qCWarning(lcInstance) << "cannot listen on" << path << m_server->errorString();
+        return true;
+    }
+    // The folder already keeps others out; this closes the socket itself as well.
+    ::chmod(QFile::encodeName(path).constData(), 0600);
+    return true;
+}
+
+void LocalSocketInstance::acceptConnections()
+{
+    while (m_server && m_server->hasPendingConnections()) {
+        QLocalSocket *socket = m_server->nextPendingConnection();
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (!peerIsSameUser(socket->socketDescriptor())) {
+            qCWarning(lcInstance) << "refused a connection from another user";
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        // A sender that stalls mid-message is dropped; others are served meanwhile.
+        auto *idle = new QTimer(socket);
+        idle->setSingleShot(true);
+        idle->setInterval(IdleConnectionMs);
+        connect(idle, &QTimer::timeout, socket, [socket] {
+            socket->abort();
+            socket->deleteLater();
+        });
+        idle->start();
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket, idle] {
+            idle->start();
+            readMessages(socket);
+        });
+        readMessages(socket);
+    }
+}
+
+void LocalSocketInstance::readMessages(QLocalSocket *socket)
+{
+    // A receiver of instanceFile may run a nested event loop; the outer call goes on reading,
+    // so the paths of one connection stay in order.
+    if (socket->property(BusyProperty).toBool())
+        return;
+    QPointer<QLocalSocket> guard(socket);
+    socket->setProperty(BusyProperty, true);
+    while (guard && socket->bytesAvailable() >= 4) {
+        char header[4];
+        socket->peek(header, 4);
+        const quint32 length = qFromBigEndian<quint32>(header);
+        if (length > MaxMessageSize) {
+            qCWarning(lcInstance) << "dropped an oversized message of" << length << "bytes";
+            socket->abort();
+            socket->deleteLater();
+            return;
+        }
+        if (socket->bytesAvailable() < 4 + qint64(length))
+            break;
+        socket->skip(4);
+        const QByteArray payload = socket->read(length);
+        // File names hold no zero byte and are never empty: such a message names no file.
+        if (!payload.isEmpty() && !payload.contains('\0'))
+            Q_EMIT instanceFile(QFile::decodeName(payload));
+        if (guard) {
+            socket->write(&Acknowledge, 1);
+            socket->flush();
+        }
+    }
+    if (guard)
+        socket->setProperty(BusyProperty, false);
+}
+
+bool LocalSocketInstance::sendArguments(const QStringList &arguments)
+{
+    QByteArray messages;
+    int count = 0;
+    for (const QString &argument : arguments) {
+        if (argument.isEmpty())
+            continue;
+        const QByteArray path = QFile::encodeName(QFileInfo(argument).absoluteFilePath());
+        if (quint32(path.size()) > MaxMessageSize) {
+            qCWarning(lcInstance) << "argument too long to hand over, skipped";
+            continue;
+        }
+        messages += frame(path);
+        ++count;
+    }
+    if (count == 0)
+        return true;
+
+    const QString path = socketPath();
+    if (path.isEmpty())
+        return false;
+    // The running instance may hold the lock a moment before it listens: keep trying.
+    const QDeadlineTimer deadline(m_timeoutMs);
+    QLocalSocket socket;
+    for (;;) {
+        socket.connectToServer(path);
+        if (socket.waitForConnected(int(qMin<qint64>(deadline.remainingTime(), 1000))))
+            break;
+        socket.abort();
+        if (deadline.hasExpired()) {
+            qCWarning(lcInstance) << "the running instance does not answer on" << path;
+            return false;
+        }
+        QThread::msleep(20);
+    }
+    if (!peerIsSameUser(socket.socketDescriptor())) {
+        qCWarning(lcInstance) << "the instance socket belongs to another user";
+        return false;
+    }
+
+    socket.write(messages);
+    int acknowledged = 0;
+    while (acknowledged < count) {
+        if (socket.bytesAvailable() == 0
+            && !socket.waitForReadyRead(int(qMax<qint64>(deadline.remainingTime(), 0)))) {
+            qCWarning(lcInstance) << "the running instance did not take all files";
+            return false;
+        }
+        acknowledged += int(socket.readAll().count(Acknowledge));
+    }
+    socket.disconnectFromServer();
+    return true;
+}
+
+} // namespace zorvy

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/SingleInstance.h"
+
+#include <QLockFile>
+#include <QPointer>
+
+#include <memory>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace zorvy {
+
+/// The single-instance rule over a per-user local socket.
+///
+/// The socket "zorvy.socket" and the lock "zorvy.lock" live in $XDG_RUNTIME_DIR, or, where that
+/// is unset or not private, in "zorvy-<uid>" under the temporary folder. The folder must be the
+/// user's own and closed to others (0700); the socket is 0600 and both ends check the other's uid.
+/// The lock settles simultaneous starts: whoever holds it is the running instance; a lock or a
+/// socket left by a crashed player is taken over.
+///
+/// Wire format: each path is one message, a 32-bit big-endian byte count and that many bytes of
+/// the path's file-system encoding; the receiver answers each message with one byte. A message
+/// over 64 KiB ends its connection unheard; one holding a zero byte, or empty, is acknowledged
+/// and ignored.
+class LocalSocketInstance : public SingleInstance
+{
+    Q_OBJECT
+public:
+    static constexpr quint32 MaxMessageSize = 64 * 1024;
+    static constexpr char Acknowledge = 0x06;
+
+    explicit LocalSocketInstance(QObject *parent = nullptr);
+    ~LocalSocketInstance() override;
+
+    bool tryBecomePrimary() override;
+    bool sendArguments(const QStringList &arguments) override;
+
+    /// The folder that holds the socket and the lock; empty when no private folder can be had.
+    static QString socketFolder();
+    static QString socketPath();
+
+    /// How long a second start waits for the running instance (to listen, then to acknowledge).
+    void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
+
+private:
+    void acceptConnections();
+    void readMessages(QLocalSocket *socket);
+
+    std::unique_ptr<QLockFile> m_lock;
+    QPointer<QLocalServer> m_server;
+    int m_timeoutMs = 5000;
+};
+
+} // namespace zorvy

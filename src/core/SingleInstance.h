@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+namespace zorvy {
+
+/// The single-instance rule: one running player per user; a second start hands its command-line
+/// files to it and ends.
+///
+/// The program entry uses it so:
+///     if (!instance.tryBecomePrimary())
+///         return instance.sendArguments(arguments) ? 0 : 1;   // no window is ever created
+///     connect(&instance, &SingleInstance::instanceFile, mainForm, ...);
+class SingleInstance : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~SingleInstance() override = default;
+
+    /// Settles whether this process is the running instance. True also when the rule cannot be
+    /// set up at all (the program then starts normally, alone). Call once.
+    virtual bool tryBecomePrimary() = 0;
+
+    /// Only when tryBecomePrimary() was false: hands each argument over, in order, and returns
+    /// once the running instance has acknowledged all of them. Nothing is sent for an empty list.
+    /// False when they could not be delivered.
+    virtual bool sendArguments(const QStringList &arguments) = 0;
+
+Q_SIGNALS:
+    /// In the running instance: one handed-over path, an absolute path in the sender's terms.
+    void instanceFile(const QString &path);
+};
+
+} // namespace zorvy

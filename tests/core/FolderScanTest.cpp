@@ -1,0 +1,143 @@
+#include "core/FolderScan.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using zorvy::scanMusicFolder;
+
+namespace {
+
+bool makeFile(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly);
+}
+
+bool makeLink(const QString &target, const QString &link)
+{
+    return QFile::link(target, link);
+}
+
+QStringList prefixed(const QString &prefix, const QStringList &names)
+{
+    QStringList paths;
+    for (const QString &name : names)
+        paths.append(name.isEmpty() ? prefix.chopped(1) : prefix + name);
+    return paths;
+}
+
+} // namespace
+
+class FolderScanTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void scanOrder_data()
+    {
+        QTest::addColumn<bool>("finalSlash");
+        QTest::newRow("without final slash") << false;
+        QTest::newRow("with final slash") << true;
+    }
+
+    // Folders depth-first in pre-order; the files of each folder in that order, so a folder's
+    // own files come before those of any sub-folder, even one whose name sorts first.
+    void scanOrder()
+    {
+        QFETCH(bool, finalSlash);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString root = dir.path() + QStringLiteral("/Music");
+        for (const char *name : {"b.mp3", "A.MP3", "notes.txt", "song.mp3.txt", ".hidden.mp3",
+                 ".hidden/in.mp3", "x.mp3/inner.mp3", "Sub/c.mp3", "Sub/Deep/d.Mp3", "a2/e.mp3",
+                 "Sub/Deep/Deeper/f.mp3"})
+            QVERIFY(makeFile(root + QLatin1Char('/') + QLatin1String(name)));
+        QVERIFY(QDir(root).mkdir(QStringLiteral("empty")));
+        QVERIFY(
+            ::mkfifo(QFile::encodeName(root + QStringLiteral("/pipe.mp3")).constData(), 0600) == 0);
+
+        const QString start = finalSlash ? root + QLatin1Char('/') : root;
+        int calls = 0;
+        const auto scan = scanMusicFolder(start, [&] { ++calls; });
+
+        const QString prefix = root + QLatin1Char('/');
+        QCOMPARE(scan.FoundFiles,
+            QStringList {start}
+                + prefixed(prefix, {"a2", "empty", "Sub", "Sub/Deep", "Sub/Deep/Deeper", "x.mp3"}));
+        QCOMPARE(scan.files,
+            prefixed(prefix,
+                {"A.MP3", "b.mp3", "a2/e.mp3", "Sub/c.mp3", "Sub/Deep/d.Mp3",
+                    "Sub/Deep/Deeper/f.mp3", "x.mp3/inner.mp3"}));
+        QVERIFY(calls >= scan.FoundFiles.size());
+    }
+
+    void linksAreFollowedWithoutLoops()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString root = dir.filePath(QStringLiteral("Music"));
+        const QString outside = dir.filePath(QStringLiteral("Elsewhere"));
+        QVERIFY(makeFile(root + QStringLiteral("/a/a.mp3")));
+        QVERIFY(makeFile(outside + QStringLiteral("/o.mp3")));
+        QVERIFY(makeLink(root, root + QStringLiteral("/a/back"))); // loop to the start
+        QVERIFY(makeLink(QStringLiteral("."), root + QStringLiteral("/a/self"))); // loop to itself
+        QVERIFY(makeLink(outside, root + QStringLiteral("/b")));
+        QVERIFY(makeLink(outside, root + QStringLiteral("/c"))); // the same folder again
+        QVERIFY(makeLink(outside + QStringLiteral("/o.mp3"), root + QStringLiteral("/linked.mp3")));
+        QVERIFY(makeLink(QStringLiteral("missing.mp3"), root + QStringLiteral("/dangling.mp3")));
+
+        const auto scan = scanMusicFolder(root);
+
+        const QString prefix = root + QLatin1Char('/');
+        QCOMPARE(scan.FoundFiles, QStringList {root} + prefixed(prefix, {"a", "b"}));
+        QCOMPARE(scan.files, prefixed(prefix, {"linked.mp3", "a/a.mp3", "b/o.mp3"}));
+    }
+
+    void unreadableFolderIsSkipped()
+    {
+        if (::geteuid() == 0)
+            QSKIP("running as root: folder permissions do not stop reading");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString root = dir.path();
+        QVERIFY(makeFile(root + QStringLiteral("/a/a.mp3")));
+        QVERIFY(makeFile(root + QStringLiteral("/b/locked/hidden-away.mp3")));
+        QVERIFY(makeFile(root + QStringLiteral("/c/c.mp3")));
+        const QByteArray locked = QFile::encodeName(root + QStringLiteral("/b"));
+        QVERIFY(::chmod(locked.constData(), 0) == 0);
+
+        const auto scan = scanMusicFolder(root);
+        ::chmod(locked.constData(), 0700);
+
+        const QString prefix = root + QLatin1Char('/');
+        QCOMPARE(scan.FoundFiles, QStringList {root} + prefixed(prefix, {"a", "b", "c"}));
+        QCOMPARE(scan.files, prefixed(prefix, {"a/a.mp3", "c/c.mp3"}));
+    }
+
+    void nothingToScan_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QStringList>("foundFolders");
+        QTest::newRow("empty name") << QString() << QStringList {};
+        QTest::newRow("missing folder") << QStringLiteral("/nonexistent/zorvy/music")
+                                        << QStringList {QStringLiteral("/nonexistent/zorvy/music")};
+    }
+
+    void nothingToScan()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QStringList, foundFolders);
+        const auto scan = scanMusicFolder(folder);
+        QCOMPARE(scan.FoundFiles, foundFolders);
+        QVERIFY(scan.files.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(FolderScanTest)
+#include "FolderScanTest.moc"
