@@ -88,7 +88,7 @@ public:
     void SavePlaylist();
 
 private:
-    void keepCurrentIndexInList();
+    bool keepCurrentIndexInList();
     void showTotal();
     void afterEntriesChanged();
 

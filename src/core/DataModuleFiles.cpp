@@ -45,7 +45,8 @@ void TDataModule1::AddFiles(bool fromDialog, const QString &fileName)
 
 void TDataModule1::afterEntriesChanged()
 {
-    keepCurrentIndexInList();
+    if (!keepCurrentIndexInList())
+        SelectEntry(CurrentIndex);
     if (!m_state.IsPlaying) {
         m_state.PlayButtonUp = true;
         m_mainView.RedrawElement(MainView::PlayButton);

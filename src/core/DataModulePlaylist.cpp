@@ -22,15 +22,15 @@ void TDataModule1::SelectEntry(int index)
         SetCurrentIndex(index);
 }
 
-void TDataModule1::keepCurrentIndexInList()
+bool TDataModule1::keepCurrentIndexInList()
 {
     // A shorter playlist may have been loaded since the index was set: the last entry
     // stands in for one that no longer exists, so nothing past the end is ever read.
     const int count = m_state.PlaylistFiles.count();
-    if (count > 0 && CurrentIndex >= count)
-        SetCurrentIndex(count - 1);
-    else
-        SelectEntry(CurrentIndex);
+    if (count == 0 || CurrentIndex < count)
+        return false;
+    SetCurrentIndex(count - 1);
+    return true;
 }
 
 void TDataModule1::UpdateTotals()
@@ -74,7 +74,8 @@ void TDataModule1::PrepareFirstEntry()
 {
     if (m_state.PlaylistFiles.isEmpty())
         return;
-    keepCurrentIndexInList();
+    if (!keepCurrentIndexInList())
+        SelectEntry(CurrentIndex);
     OpenCurrent();
     showTotal();
     UpdateNextButton();
