@@ -1,10 +1,10 @@
 #pragma once
 
-#include "FakeEngine.h"
-#include "RecordingMainView.h"
-#include "RecordingPlaylistView.h"
 #include "core/DataModule.h"
 #include "core/SharedState.h"
+#include "support/FakeEngine.h"
+#include "support/RecordingMainView.h"
+#include "support/RecordingPlaylistView.h"
 
 #include <QDir>
 #include <QFile>
