@@ -25,7 +25,9 @@ const QString &StringList::at(int index) const
 
 int StringList::compare(const QString &a, const QString &b) const
 {
-    return m_collator.compare(a, b);
+    // Folded first: in the C locale the collator's sort keys keep case apart even when its
+    // comparison does not, and keys and comparison must agree.
+    return m_collator.compare(a.toCaseFolded(), b.toCaseFolded());
 }
 
 void StringList::setSorted(bool sorted)
@@ -33,8 +35,9 @@ void StringList::setSorted(bool sorted)
     if (sorted == m_sorted)
         return;
     m_sorted = sorted;
+    // Like adding one at a time, sorting refuses nothing that is already in the list.
     if (m_sorted)
-        sortAndDedupe();
+        m_items = sortedCopy(m_items, false);
 }
 
 int StringList::add(const QString &path)
@@ -59,15 +62,32 @@ void StringList::addMany(const QStringList &paths)
             add(path);
         return;
     }
-    m_items.append(paths);
-    sortAndDedupe();
+    // Sort the newcomers once, then merge them in: a newcomer equal to an entry already
+    // present, or to an earlier newcomer, is refused as add() would refuse it.
+    const QStringList incoming = sortedCopy(paths, true);
+    QStringList merged;
+    merged.reserve(m_items.size() + incoming.size());
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < m_items.size() && j < incoming.size()) {
+        const int order = compare(m_items.at(i), incoming.at(j));
+        if (order <= 0)
+            merged.append(m_items.at(i++));
+        else
+            merged.append(incoming.at(j++));
+        if (order == 0)
+            ++j;
+    }
+    while (i < m_items.size())
+        merged.append(m_items.at(i++));
+    while (j < incoming.size())
+        merged.append(incoming.at(j++));
+    m_items = std::move(merged);
 }
 
 void StringList::assign(const QStringList &paths)
 {
-    m_items = paths;
-    if (m_sorted)
-        sortAndDedupe();
+    m_items = m_sorted ? sortedCopy(paths, true) : paths;
 }
 
 void StringList::removeAt(int index)
@@ -76,27 +96,27 @@ void StringList::removeAt(int index)
     m_items.removeAt(index);
 }
 
-void StringList::sortAndDedupe()
+QStringList StringList::sortedCopy(const QStringList &items, bool dropEqual) const
 {
     // Sort keys make a large sort cheap; a stable sort keeps the first of equal paths.
     std::vector<QCollatorSortKey> keys;
-    keys.reserve(m_items.size());
-    for (const QString &item : std::as_const(m_items))
-        keys.push_back(m_collator.sortKey(item));
-    std::vector<int> order(m_items.size());
+    keys.reserve(items.size());
+    for (const QString &item : items)
+        keys.push_back(m_collator.sortKey(item.toCaseFolded()));
+    std::vector<int> order(items.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(
         order.begin(), order.end(), [&keys](int a, int b) { return keys[a].compare(keys[b]) < 0; });
-    QStringList sortedItems;
-    sortedItems.reserve(m_items.size());
+    QStringList result;
+    result.reserve(items.size());
     int previous = -1;
     for (int index : order) {
-        if (previous >= 0 && keys[previous].compare(keys[index]) == 0)
+        if (dropEqual && previous >= 0 && keys[previous].compare(keys[index]) == 0)
             continue;
-        sortedItems.append(m_items.at(index));
+        result.append(items.at(index));
         previous = index;
     }
-    m_items = std::move(sortedItems);
+    return result;
 }
 
 } // namespace zorvy

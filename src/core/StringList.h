@@ -21,16 +21,18 @@ public:
     const QStringList &items() const { return m_items; }
 
     bool sorted() const { return m_sorted; }
-    /// Switching sorting on sorts at once (dropping case-insensitive duplicates); switching
-    /// it off leaves the entries where they are.
+    /// Switching sorting on sorts at once (entries already present all stay, equal ones in
+    /// their old order); switching it off leaves the entries where they are.
     void setSorted(bool sorted);
 
     /// Adds one path; in sorted mode at its place. Returns its index, or the index of the
     /// equal path already present (then nothing is added).
     int add(const QString &path);
-    /// Adds many paths; in sorted mode they are sorted once, not inserted one at a time.
+    /// Adds many paths; in sorted mode they are sorted once, not inserted one at a time, and
+    /// a path equal to one present or to an earlier one is refused.
     void addMany(const QStringList &paths);
-    /// Replaces the whole content (sorted once in sorted mode).
+    /// Replaces the whole content (in sorted mode sorted once, equal paths after the first
+    /// refused).
     void assign(const QStringList &paths);
     void removeAt(int index);
     void clear() { m_items.clear(); }
@@ -39,7 +41,7 @@ public:
     int compare(const QString &a, const QString &b) const;
 
 private:
-    void sortAndDedupe();
+    QStringList sortedCopy(const QStringList &items, bool dropEqual) const;
 
     QStringList m_items;
     bool m_sorted = false;

@@ -1,0 +1,43 @@
+#include "core/DataModule.h"
+
+#include "platform/Application.h"
+
+#include <QRandomGenerator>
+
+namespace zorvy {
+
+namespace {
+
+const QString PlaylistFilter = QStringLiteral("WinAMP PlayListz|*.m3u|All Filez|*.*");
+
+} // namespace
+
+TDataModule1::TDataModule1(
+    SharedState &state, AudioEngine &engine, MainView &mainView, QObject *parent)
+    : QObject(parent)
+    , OpenDialog1 {QStringLiteral("Open Files"), QStringLiteral("MPEGz|*.mp*|All Filez|*.*"),
+          QString(), true}
+    , MP3Info1(this)
+    , OpenDialog2 {QStringLiteral("Load PlayList"), PlaylistFilter, QString(), false}
+    , SaveDialog1 {QStringLiteral("Save PlayList"), PlaylistFilter, QStringLiteral("m3u"), false}
+    , m_state(state)
+    , m_engine(engine)
+    , m_mainView(mainView)
+    , m_random([](int count) { return int(QRandomGenerator::global()->bounded(count)); })
+    , m_clock([] { return QTime::currentTime(); })
+{
+    // Until the first duration report sets its pace.
+    BarTimer.setInterval(1000);
+    LightsOutTimer.setInterval(45);
+    WakeUpTimer.setInterval(10000);
+    // Started with the VU meter source, by whoever connects its handler.
+    VUTimer.setInterval(44);
+    ScrollTimer.setInterval(100);
+
+    connect(
+        &WakeUpTimer, &QTimer::timeout, this, [this] { guarded([this] { WakeUpTimerTimer(); }); });
+}
+
+TDataModule1::~TDataModule1() = default;
+
+} // namespace zorvy

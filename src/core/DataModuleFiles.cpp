@@ -1,0 +1,69 @@
+#include "core/DataModule.h"
+
+#include "core/MainView.h"
+#include "core/SharedState.h"
+#include "platform/Dialogs.h"
+
+namespace zorvy {
+
+void TDataModule1::LoadPlaylist(bool fromDialog, const QString &fileName)
+{
+    QStringList chosen {fileName};
+    if (fromDialog)
+        chosen = Dialogs::instance().askOpenFiles(
+            OpenDialog2.title, OpenDialog2.qtFilter(), OpenDialog2.multiSelect);
+    // A cancelled dialog keeps the entries, and the refresh below still runs.
+    if (!chosen.isEmpty()) {
+        // Read first: a file that cannot be read leaves the playlist as it was.
+        const QStringList entries = readPlaylistFile(chosen.first());
+        m_state.PlaylistFiles.assign(entries);
+    }
+    if (m_state.PlaylistFiles.isEmpty())
+        return;
+    afterEntriesChanged();
+    UpdateTotals();
+}
+
+void TDataModule1::AddFiles(bool fromDialog, const QString &fileName)
+{
+    QStringList files;
+    if (fromDialog) {
+        files = Dialogs::instance().askOpenFiles(
+            OpenDialog1.title, OpenDialog1.qtFilter(), OpenDialog1.multiSelect);
+    } else {
+        files.append(fileName);
+    }
+    for (const QString &file : std::as_const(files)) {
+        m_state.PlaylistFiles.add(file);
+        if (m_state.ExtLoad)
+            ProbeLength(file);
+    }
+    if (m_state.PlaylistFiles.isEmpty())
+        return;
+    afterEntriesChanged();
+}
+
+void TDataModule1::afterEntriesChanged()
+{
+    if (!keepCurrentIndexInList())
+        SelectEntry(CurrentIndex);
+    if (!m_state.IsPlaying) {
+        m_state.PlayButtonUp = true;
+        m_mainView.RedrawElement(MainView::PlayButton);
+        OpenCurrent();
+    }
+    RefreshPlaylist();
+    showTotal();
+    UpdateNextButton();
+}
+
+void TDataModule1::SavePlaylist()
+{
+    const QString name = Dialogs::instance().askSaveFile(
+        SaveDialog1.title, SaveDialog1.qtFilter(), SaveDialog1.defaultExt);
+    if (name.isEmpty())
+        return;
+    writePlaylistFile(name, m_state.PlaylistFiles.items());
+}
+
+} // namespace zorvy

@@ -1,0 +1,103 @@
+#include "core/DataModule.h"
+
+#include "audio/AudioEngine.h"
+#include "core/MainView.h"
+#include "core/PlaylistView.h"
+#include "core/SharedState.h"
+
+#include <QFileInfo>
+
+namespace zorvy {
+
+void TDataModule1::PlayEntry(int startPlaying, int index, int keepIndex)
+{
+    const int count = m_state.PlaylistFiles.count();
+    if (count == 0 || index < 0 || (index >= count && !m_state.ShuffleMode)) {
+        StopPlayback();
+        return;
+    }
+    if (m_state.IsPlaying)
+        StopPlayback();
+    if (m_state.ShuffleMode && keepIndex == 0)
+        SelectEntry(m_random(count));
+    else
+        SelectEntry(index);
+    OpenCurrent();
+    if (startPlaying == 1 && !m_state.CurrentFileMissing) {
+        m_engine.Play();
+        BarTimer.start();
+        m_state.PlayButtonUp = false;
+        m_mainView.RedrawElement(MainView::PlayButton);
+    }
+    if (m_state.PlaylistShown && m_playlistView)
+        m_playlistView->DrawRows();
+    m_mainView.SetCaptions(
+        QStringLiteral("[Zorvy] ") + LoosePath(m_state.PlaylistFiles.at(CurrentIndex)));
+    UpdateNextButton();
+    UpdatePreviousButton();
+}
+
+void TDataModule1::OpenCurrent()
+{
+    if (m_state.PlaylistFiles.isEmpty())
+        return;
+    keepCurrentIndexInList();
+    const QString path = m_state.PlaylistFiles.at(CurrentIndex);
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists() || info.isDir()) {
+        const QString none = QStringLiteral("...");
+        const QString zero = QStringLiteral("00:00");
+        m_mainView.ShowText(QStringLiteral("Title"), MainView::TitleField, none);
+        m_mainView.ShowText(QStringLiteral("Artist"), MainView::ArtistField, none);
+        m_mainView.ShowText(QStringLiteral("Length"), MainView::LengthField, zero);
+        m_mainView.ShowText(QStringLiteral("Time"), MainView::TimeField, zero);
+        m_state.CurrentFileMissing = true;
+        return;
+    }
+    MP3Info1.setFilename(path);
+    if (MP3Info1.Valid()) {
+        const QString title = MP3Info1.Title();
+        const QString artist = MP3Info1.Artist();
+        m_mainView.ShowText(QStringLiteral("Title"), MainView::TitleField,
+            title.isEmpty() ? QStringLiteral("...") : title);
+        m_mainView.ShowText(QStringLiteral("Artist"), MainView::ArtistField,
+            artist.isEmpty() ? QStringLiteral("...") : artist);
+    } else {
+        ShowFileNameTitle(CurrentIndex);
+    }
+    m_lastOpenedPath = path;
+    m_engine.InputOpen(path);
+    m_state.CurrentFileMissing = false;
+}
+
+void TDataModule1::StopPlayback()
+{
+    m_engine.Stop();
+    BarTimer.stop();
+    if (DiodePosition != 0)
+        LightsOutTimer.start();
+}
+
+void TDataModule1::StopClick()
+{
+    StopPlayback();
+    UpdatePreviousButton();
+    m_state.StopButtonUp = !m_state.StopButtonUp;
+    m_mainView.RedrawElement(MainView::StopButton);
+    m_state.PlayButtonUp = true;
+    m_mainView.RedrawElement(MainView::PlayButton);
+}
+
+void TDataModule1::UpdatePreviousButton()
+{
+    m_state.PreviousButtonUp = CurrentIndex != 0 || m_state.ShuffleMode;
+    m_mainView.RedrawElement(MainView::PreviousButton);
+}
+
+void TDataModule1::UpdateNextButton()
+{
+    m_state.NextButtonUp = CurrentIndex < m_state.PlaylistFiles.count() - 1 || m_state.ShuffleMode;
+    m_mainView.RedrawElement(MainView::NextButton);
+}
+
+} // namespace zorvy

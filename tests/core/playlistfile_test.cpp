@@ -1,0 +1,176 @@
+#include "core/PlaylistFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <stdexcept>
+#include <sys/resource.h>
+
+using namespace zorvy;
+
+namespace {
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QString messageOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const std::runtime_error &error) {
+        return QString::fromUtf8(error.what());
+    }
+    return QStringLiteral("<no exception>");
+}
+
+} // namespace
+
+class PlaylistFileTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void parse_data();
+    void parse();
+    void format_data();
+    void format();
+    void roundTripThroughAFile();
+    void unreadableFileThrows();
+    void uncreatableFileThrows();
+    void failedSaveLeavesTheOldFile();
+    void dialogFilters();
+};
+
+void PlaylistFileTest::parse_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("entries");
+
+    QTest::newRow("path, blank line, comment")
+        << QByteArray("C:\\a.mp3\r\n\r\n#comment\r\n")
+        << QStringList {QStringLiteral("C:\\a.mp3"), QString(), QStringLiteral("#comment")};
+    QTest::newRow("no final line end") << QByteArray("a\r\nb") << QStringList {"a", "b"};
+    QTest::newRow("LF only") << QByteArray("a\nb\n") << QStringList {"a", "b"};
+    QTest::newRow("CR only") << QByteArray("a\rb\r") << QStringList {"a", "b"};
+    QTest::newRow("LF CR is two ends") << QByteArray("a\n\rb") << QStringList {"a", "", "b"};
+    QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb") << QStringList {"a", "", "b"};
+    QTest::newRow("only CR LF pairs") << QByteArray("\r\n\r\n\r\n") << QStringList {"", "", ""};
+    QTest::newRow("empty file") << QByteArray() << QStringList {};
+    QTest::newRow("zero byte ends the text")
+        << QByteArray("a\r\nb\0c\r\nd\r\n", 11) << QStringList {"a", "b"};
+    QTest::newRow("zero byte first") << QByteArray("\0a\r\n", 4) << QStringList {};
+    QTest::newRow("no trimming") << QByteArray(" a \t\r\n\tb\r\n") << QStringList {" a \t", "\tb"};
+    QTest::newRow("UTF-8 bytes") << QByteArray("/m\xc3\xbcsic/\xc3\xa4.mp3\r\n")
+                                 << QStringList {QStringLiteral("/m\u00fcsic/\u00e4.mp3")};
+}
+
+void PlaylistFileTest::parse()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, entries);
+    QCOMPARE(parsePlaylist(bytes), entries);
+}
+
+void PlaylistFileTest::format_data()
+{
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("two paths") << QStringList {"C:\\a.mp3", "/b c.mp3"}
+                               << QByteArray("C:\\a.mp3\r\n/b c.mp3\r\n");
+    QTest::newRow("none") << QStringList {} << QByteArray();
+    QTest::newRow("empty entries") << QStringList {"", ""} << QByteArray("\r\n\r\n");
+    QTest::newRow("non-ASCII") << QStringList {QStringLiteral("/\u00e4")}
+                               << QByteArray("/\xc3\xa4\r\n");
+}
+
+void PlaylistFileTest::format()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(formatPlaylist(entries), bytes);
+}
+
+void PlaylistFileTest::roundTripThroughAFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.m3u"));
+    const QStringList entries {QStringLiteral("/music/Mr. X - Song.mp3"), QString(),
+        QStringLiteral("#not a comment"), QStringLiteral("C:\\Win\\path.mp3"),
+        QStringLiteral("relative/\u00e9t\u00e9.mp2"), QStringLiteral("  padded  ")};
+    writePlaylistFile(path, entries);
+    QCOMPARE(readPlaylistFile(path), entries);
+    // Replacing a longer file leaves nothing of it behind.
+    writePlaylistFile(path, {QStringLiteral("x")});
+    QCOMPARE(readBytes(path), QByteArray("x\r\n"));
+}
+
+void PlaylistFileTest::unreadableFileThrows()
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("missing.m3u"));
+    QCOMPARE(messageOf([&] { readPlaylistFile(missing); }),
+        QStringLiteral("Cannot open file ") + missing);
+    QCOMPARE(messageOf([&] { readPlaylistFile(dir.path()); }),
+        QStringLiteral("Cannot open file ") + dir.path());
+}
+
+void PlaylistFileTest::uncreatableFileThrows()
+{
+    QTemporaryDir dir;
+    const QString inMissingFolder = dir.filePath(QStringLiteral("no/such/list.m3u"));
+    QCOMPARE(messageOf([&] { writePlaylistFile(inMissingFolder, {QStringLiteral("a")}); }),
+        QStringLiteral("Cannot create file ") + inMissingFolder);
+    QVERIFY(!QFile::exists(inMissingFolder));
+}
+
+void PlaylistFileTest::failedSaveLeavesTheOldFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.m3u"));
+    const QByteArray old("/old/one.mp3\r\n/old/two.mp3\r\n");
+    writeBytes(path, old);
+
+    // A file-size limit makes the disk refuse the new, longer file part-way (even for root).
+    QStringList entries;
+    for (int i = 0; i < 2000; ++i)
+        entries.append(
+            QStringLiteral("/music/a rather long folder name/song number %1.mp3").arg(i));
+    rlimit saved {};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const QString message = messageOf([&] { writePlaylistFile(path, entries); });
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QCOMPARE(message, QStringLiteral("Cannot create file ") + path);
+    QCOMPARE(readBytes(path), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList {QStringLiteral("list.m3u")});
+}
+
+void PlaylistFileTest::dialogFilters()
+{
+    const FileDialogSettings playlists {QStringLiteral("Load PlayList"),
+        QStringLiteral("WinAMP PlayListz|*.m3u|All Filez|*.*"), QString(), false};
+    QCOMPARE(playlists.qtFilter(), QStringLiteral("WinAMP PlayListz (*.m3u);;All Filez (*.*)"));
+    const FileDialogSettings several {
+        QString(), QStringLiteral("Audio|*.mp3;*.mp2"), QString(), true};
+    QCOMPARE(several.qtFilter(), QStringLiteral("Audio (*.mp3 *.mp2)"));
+}
+
+QTEST_GUILESS_MAIN(PlaylistFileTest)
+#include "playlistfile_test.moc"

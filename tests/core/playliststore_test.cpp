@@ -1,0 +1,237 @@
+#include "ControllerFixture.h"
+
+#include <QTest>
+
+using namespace zorvy;
+
+class PlaylistStoreTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void loosePath_data();
+    void loosePath();
+    void fileNameTitle_data();
+    void fileNameTitle();
+    void currentIndexOnlyInsideTheList();
+    void totals_data();
+    void totals();
+    void totalsWithoutExtLoadKeepTheLength();
+    void refreshOrder();
+    void lengthsArePerEntry();
+    void probeOnlyWhileNothingPlays();
+    void prepareFirstEntry();
+};
+
+void PlaylistStoreTest::loosePath_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("windows") << "C:\\Music\\Song.mp3"
+                             << "Song";
+    QTest::newRow("dot in the name") << "C:\\Music\\Mr. X - Song.mp3"
+                                     << "Mr. X - Song";
+    QTest::newRow("bare") << "Song"
+                          << "Song";
+    QTest::newRow("unix") << "/home/u/Music/Song.mp2"
+                          << "Song";
+    QTest::newRow("dot in a folder only") << "/music/v1.0/Song"
+                                          << "Song";
+    QTest::newRow("mixed separators") << "a\\b/c\\d.e.mp3"
+                                      << "d.e";
+    QTest::newRow("folder") << "/music/"
+                            << "";
+    QTest::newRow("hidden file") << "/music/.mp3"
+                                 << "";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void PlaylistStoreTest::loosePath()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, name);
+    QCOMPARE(TDataModule1::LoosePath(path), name);
+}
+
+void PlaylistStoreTest::fileNameTitle_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("artist");
+    QTest::newRow("artist and title") << "/m/Artist - Title.mp3"
+                                      << "Title"
+                                      << "Artist";
+    QTest::newRow("title only") << "C:\\m\\Title.mp3"
+                                << "Title"
+                                << "...";
+    QTest::newRow("first separator splits") << "/m/A - B - C.mp3"
+                                            << "B - C"
+                                            << "A";
+    QTest::newRow("hyphen without blanks") << "/m/A-B.mp3"
+                                           << "A-B"
+                                           << "...";
+    QTest::newRow("separator first") << "/m/ - T.mp3"
+                                     << "T"
+                                     << "";
+}
+
+void PlaylistStoreTest::fileNameTitle()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QFETCH(QString, artist);
+
+    ControllerFixture f;
+    f.state.PlaylistFiles.assign({QStringLiteral("/other.mp3"), path});
+    f.module.ShowFileNameTitle(1);
+    QCOMPARE(f.view.calls,
+        (QStringList {QStringLiteral("ShowText Title ") + title,
+            QStringLiteral("ShowText Artist ") + artist}));
+    QCOMPARE(f.view.sections.value(MainView::TitleField), QStringLiteral("Title"));
+    QCOMPARE(f.view.sections.value(MainView::ArtistField), QStringLiteral("Artist"));
+}
+
+void PlaylistStoreTest::currentIndexOnlyInsideTheList()
+{
+    ControllerFixture f;
+    f.module.SetCurrentIndex(5);
+    QCOMPARE(f.module.CurrentIndex, 0);
+    QVERIFY(f.view.calls.isEmpty());
+
+    f.fill(3);
+    f.module.SelectEntry(3);
+    f.module.SelectEntry(-1);
+    QCOMPARE(f.module.CurrentIndex, 0);
+    QVERIFY(f.view.calls.isEmpty());
+    f.module.SelectEntry(2);
+    QCOMPARE(f.module.CurrentIndex, 2);
+    QCOMPARE(f.view.calls, QStringList {QStringLiteral("ShowText Current 3")});
+    QCOMPARE(f.view.sections.value(MainView::CurrentField), QStringLiteral("Current"));
+}
+
+void PlaylistStoreTest::totals_data()
+{
+    QTest::addColumn<QList<quint32>>("lengths");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("one hour two minutes five") << QList<quint32> {3725} << "01:02:05";
+    QTest::newRow("hundred hours") << QList<quint32> {180000, 180000} << "100:00:00";
+    QTest::newRow("seconds carry") << QList<quint32> {59, 1} << "00:01:00";
+    QTest::newRow("nothing known") << QList<quint32> {} << "00:00:00";
+    QTest::newRow("beyond 32 bits")
+        << QList<quint32> {4000000000u, 4000000000u, 4000000000u} << "3333333:20:00";
+}
+
+void PlaylistStoreTest::totals()
+{
+    QFETCH(QList<quint32>, lengths);
+    QFETCH(QString, text);
+
+    ControllerFixture f;
+    const QStringList paths = f.fill(4);
+    for (int i = 0; i < lengths.size(); ++i)
+        f.state.PlaylistLengths.insert(paths.at(i), lengths.at(i));
+    // A length of a path that left the playlist is not part of its playing time.
+    f.state.PlaylistLengths.insert(QStringLiteral("/gone.mp3"), 999);
+    f.module.UpdateTotals();
+    QCOMPARE(f.playlistView.calls,
+        (QStringList {
+            QStringLiteral("ShowPlaylistTotal 4"), QStringLiteral("ShowPlaylistLength ") + text}));
+}
+
+void PlaylistStoreTest::totalsWithoutExtLoadKeepTheLength()
+{
+    ControllerFixture f;
+    f.state.ExtLoad = false;
+    f.fill(2);
+    f.module.AddFiles(false, f.makeFile(QStringLiteral("more.mp3")));
+    QCOMPARE(f.playlistView.total, QStringLiteral("3"));
+    QVERIFY(f.playlistView.length.isNull());
+
+    f.module.setPlaylistView(nullptr); // the playlist window is closed
+    f.module.UpdateTotals();
+    f.module.RefreshPlaylist();
+}
+
+void PlaylistStoreTest::refreshOrder()
+{
+    ControllerFixture f;
+    f.module.RefreshPlaylist();
+    QCOMPARE(f.playlistView.calls,
+        (QStringList {QStringLiteral("UpdateSaveButton"), QStringLiteral("UpdateScrollButtons"),
+            QStringLiteral("UpdateScrollDiod"), QStringLiteral("ShowPlaylistTotal 0"),
+            QStringLiteral("ShowPlaylistLength 00:00:00")}));
+    f.fill(1);
+    f.clearCalls();
+    f.module.RefreshPlaylist();
+    QCOMPARE(f.playlistView.calls.value(0), QStringLiteral("DrawRows"));
+    QCOMPARE(f.playlistView.calls.size(), 6);
+}
+
+void PlaylistStoreTest::lengthsArePerEntry()
+{
+    ControllerFixture f;
+    const QStringList paths = f.fill(3);
+    f.state.PlayButtonUp = true;
+
+    // Entry 1 played twice: its length counts once.
+    for (int round = 0; round < 2; ++round) {
+        f.module.PlayEntry(1, 1, 0);
+        f.module.RecordLength(200);
+    }
+    QCOMPARE(f.playlistView.length, QStringLiteral("00:03:20"));
+    QCOMPARE(f.state.PlaylistLengths.size(), 1);
+
+    // A probed file gets its own length, whatever the current entry is.
+    f.module.StopClick();
+    f.module.ProbeLength(paths.at(2));
+    f.module.RecordLength(25);
+    QCOMPARE(f.state.PlaylistLengths.value(paths.at(2)), 25u);
+    QCOMPARE(f.state.PlaylistLengths.value(paths.at(1)), 200u);
+    QCOMPARE(f.playlistView.length, QStringLiteral("00:03:45"));
+
+    // A later report for the same file replaces its length.
+    f.module.RecordLength(30);
+    QCOMPARE(f.playlistView.length, QStringLiteral("00:03:50"));
+
+    // Without ExtLoad, reports record nothing.
+    f.state.ExtLoad = false;
+    f.module.OpenCurrent();
+    f.module.RecordLength(1000);
+    QCOMPARE(f.state.PlaylistLengths.value(paths.at(1)), 200u);
+}
+
+void PlaylistStoreTest::probeOnlyWhileNothingPlays()
+{
+    ControllerFixture f;
+    f.module.ProbeLength(QStringLiteral("/a.mp3")); // PlayButtonUp is 0 at start
+    QVERIFY(f.engine.calls.isEmpty());
+    f.module.RecordLength(10);
+    QVERIFY(f.state.PlaylistLengths.isEmpty());
+
+    f.state.PlayButtonUp = true;
+    f.module.ProbeLength(QStringLiteral("/b.mp3"));
+    QCOMPARE(f.engine.calls, QStringList {QStringLiteral("InputOpen /b.mp3")});
+    QCOMPARE(f.module.lastOpenedPath(), QStringLiteral("/b.mp3"));
+}
+
+void PlaylistStoreTest::prepareFirstEntry()
+{
+    ControllerFixture f;
+    f.module.PrepareFirstEntry();
+    QVERIFY(f.view.calls.isEmpty());
+    QVERIFY(f.engine.calls.isEmpty());
+
+    const QStringList paths = f.fill(3);
+    f.module.CurrentIndex = 1;
+    f.module.PrepareFirstEntry();
+    QCOMPARE(f.view.calls,
+        (QStringList {QStringLiteral("ShowText Current 2"), QStringLiteral("ShowText Title Song 1"),
+            QStringLiteral("ShowText Artist Artist 1"), QStringLiteral("ShowText Total 3"),
+            QStringLiteral("RedrawElement 10")}));
+    QCOMPARE(f.engine.calls, QStringList {QStringLiteral("InputOpen ") + paths.at(1)});
+    QVERIFY(f.state.NextButtonUp);
+    QVERIFY(!f.state.PreviousButtonUp); // only Next is recomputed here
+}
+
+QTEST_GUILESS_MAIN(PlaylistStoreTest)
+#include "playliststore_test.moc"

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+#include <QList>
+#include <QStringList>
+
+namespace zorvy {
+
+/// Dialogs for tests: each question takes the next scripted answer (an empty one, as a
+/// cancelled dialog, when the script has run out) and is recorded with its title, filter and
+/// options. Installs itself for its lifetime.
+class ScriptedDialogs : public Dialogs
+{
+public:
+    struct Question
+    {
+        QString kind; // "open", "save" or "message"
+        QString title;
+        QString filter; // the filter, or the message's text
+        QString defaultSuffix;
+        bool multiple = false;
+    };
+
+    ScriptedDialogs() { Dialogs::install(this); }
+    ~ScriptedDialogs() override { Dialogs::install(nullptr); }
+    ScriptedDialogs(const ScriptedDialogs &) = delete;
+    ScriptedDialogs &operator=(const ScriptedDialogs &) = delete;
+
+    QStringList askOpenFiles(const QString &title, const QString &filter, bool multiple) override
+    {
+        questions.append({QStringLiteral("open"), title, filter, QString(), multiple});
+        return openAnswers.isEmpty() ? QStringList() : openAnswers.takeFirst();
+    }
+    QString askSaveFile(
+        const QString &title, const QString &filter, const QString &defaultSuffix) override
+    {
+        questions.append({QStringLiteral("save"), title, filter, defaultSuffix, false});
+        return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+    }
+    void showMessage(Icon, const QString &title, const QString &text) override
+    {
+        questions.append({QStringLiteral("message"), title, text, QString(), false});
+    }
+
+    QList<QStringList> openAnswers;
+    QStringList saveAnswers;
+    QList<Question> questions;
+};
+
+} // namespace zorvy
