@@ -1,0 +1,177 @@
+#include "audio/Mpg123Engine.h"
+
+#include "audio/LengthScanner.h"
+#include "audio/Mpg123Worker.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zorvy {
+
+namespace {
+constexpr const char *DefaultDrivers = "pulse,alsa,oss";
+} // namespace
+
+Mpg123Engine::Mpg123Engine(QObject *parent, const QByteArray &driver, const QByteArray &device)
+    : AudioEngine(parent)
+{
+    static const int initialised = mpg123_init();
+    Q_UNUSED(initialised);
+    QByteArray drivers = driver.isEmpty() ? qgetenv("ZORVY_AUDIO") : driver;
+    if (drivers.isEmpty())
+        drivers = DefaultDrivers;
+    const QByteArray outputDevice = device.isEmpty() ? qgetenv("ZORVY_AUDIO_DEVICE") : device;
+    m_worker = std::make_unique<Worker>(*this, drivers, outputDevice);
+    m_scanner = std::make_unique<LengthScanner>(
+        [this](quint64 generation, std::int64_t samples, long rate) {
+            m_worker->scanned(generation, samples);
+            const quint32 seconds = quint32(samples / rate);
+            post(generation, true, [this, seconds] { Q_EMIT NotifyInputDuration(seconds); });
+        });
+    m_thread = std::thread([this] { m_worker->run(); });
+}
+
+Mpg123Engine::~Mpg123Engine()
+{
+    Exit();
+}
+
+void Mpg123Engine::push(Command command)
+{
+    if (m_exited)
+        return;
+    {
+        std::lock_guard lock(m_mutex);
+        m_commands.push_back(std::move(command));
+    }
+    m_wake.notify_all();
+}
+
+void Mpg123Engine::post(quint64 generation, bool byInput, std::function<void()> report)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation, byInput, report = std::move(report)] {
+            if (!m_exited && (byInput ? m_inputGeneration : m_generation) == generation)
+                report();
+        },
+        Qt::QueuedConnection);
+}
+
+void Mpg123Engine::postAlways(std::function<void()> report)
+{
+    QMetaObject::invokeMethod(this, std::move(report), Qt::QueuedConnection);
+}
+
+void Mpg123Engine::InputOpen(const QString &path)
+{
+    m_inputGeneration = ++m_generation;
+    push({Command::Kind::Open, m_generation, QFile::encodeName(path)});
+}
+
+void Mpg123Engine::Play()
+{
+    push({Command::Kind::Play, m_generation});
+}
+
+void Mpg123Engine::Pause()
+{
+    push({Command::Kind::Pause, m_generation});
+}
+
+void Mpg123Engine::Stop()
+{
+    push({Command::Kind::Stop, ++m_generation});
+}
+
+void Mpg123Engine::InputSeek(int position, int range)
+{
+    if (range <= 0)
+        return;
+    push({Command::Kind::Seek, m_generation, {}, std::clamp(double(position) / range, 0.0, 1.0)});
+}
+
+void Mpg123Engine::OutputMute()
+{
+    m_muted = true;
+}
+
+void Mpg123Engine::OutputUnmute()
+{
+    m_muted = false;
+}
+
+void Mpg123Engine::SetOutputVolume(int balance, int left, int right)
+{
+    // The two levels stay the engine's own: loudness is the output volume.
+    Q_UNUSED(left);
+    Q_UNUSED(right);
+    m_balance = std::clamp(balance, 0, 100);
+}
+
+void Mpg123Engine::SetCodecEqualizer(const std::optional<EqualizerInfo> &bands)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_equalizer = bands;
+    }
+    m_equalizerChanged = true;
+}
+
+void Mpg123Engine::OutputReset()
+{
+    push({Command::Kind::Reset, m_generation});
+}
+
+void Mpg123Engine::Exit()
+{
+    if (m_exited)
+        return;
+    push({Command::Kind::Exit, m_generation});
+    m_exited = true;
+    m_thread.join();
+    m_scanner.reset();
+}
+
+quint32 Mpg123Engine::outputVolume() const
+{
+    return m_volume;
+}
+
+void Mpg123Engine::setOutputVolume(quint32 volume)
+{
+    m_volume = volume;
+}
+
+OutputPeaks Mpg123Engine::readPeaks()
+{
+    return {m_peakLeft.exchange(0), m_peakRight.exchange(0), m_channels.load()};
+}
+
+QByteArray Mpg123Engine::outputDriver() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_driverName;
+}
+
+std::pair<double, double> Mpg123Engine::balanceGains(int balance)
+{
+    balance = std::clamp(balance, 0, 100);
+    return {std::min(1.0, (100 - balance) / 50.0), std::min(1.0, balance / 50.0)};
+}
+
+double Mpg123Engine::equalizerFactor(int units)
+{
+    // Beyond +12 dB the decoder's output clips on ordinary music; -24 dB is near silence.
+    units = std::clamp(units, -48, 24);
+    return std::pow(10.0, units * 0.5 / 20.0);
+}
+
+std::unique_ptr<AudioEngine> createAudioEngine(QObject *parent)
+{
+    return std::make_unique<Mpg123Engine>(parent);
+}
+
+} // namespace zorvy

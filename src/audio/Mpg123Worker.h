@@ -1,0 +1,99 @@
+#pragma once
+
+#include "audio/Mpg123Engine.h"
+#include "audio/Mpg123Handle.h"
+
+#include <chrono>
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace zorvy {
+
+using Clock = std::chrono::steady_clock;
+
+// Everything here runs on the engine's thread, apart from construction.
+class Mpg123Engine::Worker
+{
+public:
+    Worker(Mpg123Engine &engine, QByteArray drivers, QByteArray device)
+        : e(engine)
+        , m_drivers(std::move(drivers))
+        , m_device(std::move(device))
+    { }
+
+    void run();
+    void scanned(quint64 generation, std::int64_t samples);
+
+private:
+    enum class Mode
+    {
+        Stopped,
+        Playing,
+        Paused,
+        Ended
+    };
+
+    void openOutput();
+    void fallBackToSilence();
+    bool startOutput();
+    void stopOutput(bool drop);
+    bool handle(const Command &command);
+    void open(const Command &command);
+    void closeInput();
+    void play();
+    void pause();
+    void stop();
+    void seek(double fraction);
+    Clock::duration step();
+    void endOfInput();
+    void writeBlock(unsigned char *data, size_t bytes);
+    void applyEqualizer(bool force);
+    std::int64_t heardPosition() const;
+    void anchorClock(std::int64_t position);
+    void reportTime(std::int64_t position, bool force);
+    void reportState(int state);
+
+    Mpg123Engine &e;
+    QByteArray m_drivers;
+    QByteArray m_device;
+    Mpg123Ptr m_decoder;
+    Out123Ptr m_output;
+    bool m_outputStarted = false;
+    long m_startedRate = 0;
+    int m_startedChannels = 0;
+    bool m_silent = false;
+    bool m_failureShown = false;
+
+    bool m_hasInput = false;
+    quint64 m_reportGeneration = 0;
+    quint64 m_inputGeneration = 0;
+    long m_rate = 0;
+    int m_channels = 2;
+    Mode m_mode = Mode::Stopped;
+    bool m_decoderDone = false;
+    int m_idleReads = 0;
+
+    std::int64_t m_written = 0; // position (samples per channel) of the next sample written
+    std::int64_t m_anchorPosition = 0;
+    Clock::time_point m_anchorTime;
+    std::int64_t m_pausedPosition = 0;
+    std::int64_t m_reportedPosition = -1;
+    Clock::time_point m_reportedAt;
+    bool m_timePending = false;
+
+    // Peaks of blocks written but not heard yet, so the meter moves with the sound.
+    struct BlockPeak
+    {
+        std::int64_t end;
+        int left;
+        int right;
+    };
+    std::deque<BlockPeak> m_unheardPeaks;
+    void publishPeaks(std::int64_t heard);
+
+    std::optional<EqualizerInfo> m_equalizer;
+    std::vector<unsigned char> m_buffer;
+};
+
+} // namespace zorvy
