@@ -1,0 +1,122 @@
+#include "audio/LengthScanner.h"
+
+#include "audio/Mpg123Handle.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace zorvy {
+
+namespace {
+
+// The decoder reads through these so that a cancelled scan stops at its next read.
+struct ScanSource
+{
+    int fd;
+    const std::atomic<bool> *cancel;
+};
+
+mpg123_ssize_t readSource(void *handle, void *buffer, size_t bytes)
+{
+    auto *source = static_cast<ScanSource *>(handle);
+    if (source->cancel->load(std::memory_order_relaxed)) {
+        errno = ECANCELED;
+        return -1;
+    }
+    ssize_t got;
+    do {
+        got = ::read(source->fd, buffer, bytes);
+    } while (got < 0 && errno == EINTR);
+    return got;
+}
+
+off_t seekSource(void *handle, off_t offset, int whence)
+{
+    return ::lseek(static_cast<ScanSource *>(handle)->fd, offset, whence);
+}
+
+} // namespace
+
+LengthScanner::LengthScanner(Result result)
+    : m_result(std::move(result))
+    , m_thread([this] { run(); })
+{ }
+
+LengthScanner::~LengthScanner()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_exit = true;
+        m_pending.reset();
+    }
+    m_cancel = true;
+    m_wake.notify_all();
+    m_thread.join();
+}
+
+void LengthScanner::scan(const QByteArray &path, quint64 generation)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_pending = Request {path, generation};
+        m_cancel = true;
+    }
+    m_wake.notify_all();
+}
+
+void LengthScanner::cancel()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_pending.reset();
+        m_cancel = true;
+    }
+}
+
+void LengthScanner::run()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_exit || m_pending; });
+        if (m_exit)
+            return;
+        const Request request = *m_pending;
+        m_pending.reset();
+        m_cancel = false;
+        lock.unlock();
+        scanOne(request);
+        lock.lock();
+    }
+}
+
+void LengthScanner::scanOne(const Request &request)
+{
+    const int fd = ::open(request.path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ScanSource source {fd, &m_cancel};
+    Mpg123Ptr decoder = newDecoder();
+    long rate = 0;
+    int channels = 0;
+    int encoding = 0;
+    std::int64_t samples = -1;
+    if (decoder
+        && mpg123_replace_reader_handle(decoder.get(), readSource, seekSource, nullptr) == MPG123_OK
+        && mpg123_open_handle(decoder.get(), &source) == MPG123_OK) {
+        if (mpg123_getformat(decoder.get(), &rate, &channels, &encoding) == MPG123_OK && rate > 0) {
+            // A scan cut short by a read error still leaves the best estimate there is.
+            mpg123_scan(decoder.get());
+            samples = std::max<std::int64_t>(0, mpg123_length(decoder.get()));
+        }
+        mpg123_close(decoder.get());
+    }
+    ::close(fd);
+    if (samples >= 0 && !m_cancel)
+        m_result(request.generation, samples, rate);
+}
+
+} // namespace zorvy

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "audio/AudioEngine.h"
+
+#include <QByteArray>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace zorvy {
+
+class LengthScanner;
+
+/// The engine over libmpg123 and libout123. One worker thread decodes and writes to the
+/// output; a second one scans each opened input for its exact length, so neither the UI nor
+/// the start of playback waits on reading a whole file.
+class Mpg123Engine : public AudioEngine
+{
+    Q_OBJECT
+public:
+    /// Output driver list and device; empty takes ZORVY_AUDIO and ZORVY_AUDIO_DEVICE.
+    explicit Mpg123Engine(
+        QObject *parent = nullptr, const QByteArray &driver = {}, const QByteArray &device = {});
+    ~Mpg123Engine() override;
+
+    void InputOpen(const QString &path) override;
+    void Play() override;
+    void Pause() override;
+    void Stop() override;
+    void InputSeek(int position, int range) override;
+    void OutputMute() override;
+    void OutputUnmute() override;
+    void SetOutputVolume(int balance, int left, int right) override;
+    void SetCodecEqualizer(const std::optional<EqualizerInfo> &bands) override;
+    void OutputReset() override;
+    void Exit() override;
+
+    quint32 outputVolume() const override;
+    void setOutputVolume(quint32 volume) override;
+    OutputPeaks readPeaks() override;
+
+    /// The driver the output runs on, once the worker opened it ("test" after a fallback).
+    QByteArray outputDriver() const;
+
+    /// Gain of each channel for a balance 0 to 100: both 1 at 50, one side fades to 0.
+    static std::pair<double, double> balanceGains(int balance);
+    /// Linear decoder factor for one equalizer unit value, kept within the safe range.
+    static double equalizerFactor(int units);
+
+private:
+    struct Command
+    {
+        enum class Kind
+        {
+            Open,
+            Play,
+            Pause,
+            Stop,
+            Seek,
+            Reset,
+            Exit
+        };
+        Command(Kind k, quint64 g, QByteArray p = {}, double f = 0)
+            : kind(k)
+            , generation(g)
+            , path(std::move(p))
+            , fraction(f)
+        { }
+        Kind kind;
+        quint64 generation;
+        QByteArray path;
+        double fraction;
+    };
+    class Worker;
+
+    void push(Command command);
+    /// Runs report on the UI thread unless a Stop or InputOpen came after it was made.
+    /// byInput: the report belongs to the input and only a new InputOpen makes it stale.
+    void post(quint64 generation, bool byInput, std::function<void()> report);
+    void postAlways(std::function<void()> report);
+
+    quint64 m_generation = 0; // UI thread only
+    quint64 m_inputGeneration = 0; // UI thread only
+    bool m_exited = false;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<Command> m_commands;
+
+    // Control values the worker reads on every block.
+    std::atomic<quint32> m_volume {0xFFFFFFFFu};
+    std::atomic<int> m_balance {50};
+    std::atomic<bool> m_muted {false};
+    std::atomic<bool> m_equalizerChanged {false};
+    // Guarded by m_mutex.
+    std::optional<EqualizerInfo> m_equalizer;
+    QByteArray m_driverName;
+    quint64 m_scannedGeneration = 0;
+    std::int64_t m_scannedSamples = -1;
+
+    std::atomic<int> m_peakLeft {0};
+    std::atomic<int> m_peakRight {0};
+    std::atomic<int> m_channels {2};
+
+    std::unique_ptr<LengthScanner> m_scanner;
+    std::unique_ptr<Worker> m_worker;
+    std::thread m_thread;
+};
+
+} // namespace zorvy

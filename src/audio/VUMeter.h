@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+
+namespace zorvy {
+
+class AudioEngine;
+
+/// The output level meter's measuring half: reads the engine's output peaks per channel on the
+/// scale of the meter (full scale 32767 gives 182).
+class TVumeter : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int LeftPeak MEMBER LeftPeak)
+    Q_PROPERTY(int RightPeak MEMBER RightPeak)
+public:
+    explicit TVumeter(AudioEngine *engine, QObject *parent = nullptr);
+
+    /// Connects to the engine's output; without an engine it says so and every read fails.
+    void OpenMixer();
+    /// True when fresh peaks were read into LeftPeak and RightPeak.
+    bool ReadPeaks();
+    void CloseMixer();
+
+    int LeftPeak = 67;
+    int RightPeak = 67;
+
+private:
+    AudioEngine *m_engine;
+    bool m_open = false;
+};
+
+} // namespace zorvy
