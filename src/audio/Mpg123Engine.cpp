@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcEngine, "zorvy.audio")
@@ -124,6 +125,16 @@ private:
     Clock::time_point m_reportedAt;
     bool m_timePending = false;
 
+    // Peaks of blocks written but not heard yet, so the meter moves with the sound.
+    struct BlockPeak
+    {
+        std::int64_t end;
+        int left;
+        int right;
+    };
+    std::deque<BlockPeak> m_unheardPeaks;
+    void publishPeaks(std::int64_t heard);
+
     std::optional<EqualizerInfo> m_equalizer;
     std::vector<unsigned char> m_buffer;
 };
@@ -144,7 +155,15 @@ void Mpg123Engine::Worker::run()
                 return;
         }
         if (m_mode != Mode::Playing) {
-            e.m_wake.wait(lock, [this] { return !e.m_commands.empty(); });
+            if (!m_timePending) {
+                e.m_wake.wait(lock, [this] { return !e.m_commands.empty(); });
+                continue;
+            }
+            // A time code held back by the rate limit still goes out while halted.
+            e.m_wake.wait_for(lock, milliseconds(100));
+            lock.unlock();
+            reportTime(heardPosition(), false);
+            lock.lock();
             continue;
         }
         lock.unlock();
@@ -320,6 +339,7 @@ void Mpg123Engine::Worker::closeInput()
     m_decoderDone = false;
     m_idleReads = 0;
     m_written = 0;
+    m_unheardPeaks.clear();
     m_pausedPosition = 0;
     m_reportedPosition = -1;
     m_timePending = false;
@@ -355,6 +375,7 @@ void Mpg123Engine::Worker::pause()
         out123_pause(m_output.get());
     m_mode = Mode::Paused;
     reportState(2);
+    reportTime(m_pausedPosition, true);
 }
 
 void Mpg123Engine::Worker::stop()
@@ -392,6 +413,7 @@ void Mpg123Engine::Worker::seek(double fraction)
     if (m_outputStarted)
         out123_drop(m_output.get());
     m_written = landed >= 0 ? std::int64_t(landed) : 0;
+    m_unheardPeaks.clear();
     m_decoderDone = false;
     m_idleReads = 0;
     m_pausedPosition = m_written;
@@ -407,6 +429,7 @@ Clock::duration Mpg123Engine::Worker::step()
         applyEqualizer(false);
     const std::int64_t heard = heardPosition();
     reportTime(heard, false);
+    publishPeaks(heard);
     if (m_decoderDone) {
         if (heard >= m_written) {
             endOfInput();
@@ -452,8 +475,10 @@ Clock::duration Mpg123Engine::Worker::step()
         e.m_channels = channels;
         if (m_outputStarted)
             out123_drain(m_output.get());
+        publishPeaks(m_written);
         startOutput();
         m_written = position;
+        m_unheardPeaks.clear();
         anchorClock(position);
         break;
     }
@@ -473,6 +498,7 @@ void Mpg123Engine::Worker::endOfInput()
 {
     if (m_outputStarted)
         out123_drain(m_output.get());
+    publishPeaks(m_written);
     reportTime(m_written, true);
     m_mode = Mode::Ended;
     reportState(3);
@@ -504,8 +530,7 @@ void Mpg123Engine::Worker::writeBlock(unsigned char *data, size_t bytes)
             peak[c] = std::max(peak[c], std::abs(int(sample)));
         }
     }
-    raisePeak(e.m_peakLeft, peak[0]);
-    raisePeak(e.m_peakRight, peak[1]);
+    m_unheardPeaks.push_back({m_written + std::int64_t(frames), peak[0], peak[1]});
 
     if (m_outputStarted) {
         const size_t played = out123_play(m_output.get(), data, frames * frameBytes);
@@ -513,6 +538,15 @@ void Mpg123Engine::Worker::writeBlock(unsigned char *data, size_t bytes)
             qCDebug(lcEngine) << "output took" << played << "of" << frames * frameBytes;
     }
     m_written += std::int64_t(frames);
+}
+
+void Mpg123Engine::Worker::publishPeaks(std::int64_t heard)
+{
+    while (!m_unheardPeaks.empty() && m_unheardPeaks.front().end <= heard + m_rate / 100) {
+        raisePeak(e.m_peakLeft, m_unheardPeaks.front().left);
+        raisePeak(e.m_peakRight, m_unheardPeaks.front().right);
+        m_unheardPeaks.pop_front();
+    }
 }
 
 void Mpg123Engine::Worker::applyEqualizer(bool force)

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "audio/AudioEngine.h"
+#include "platform/Dialogs.h"
+
+#include <QElapsedTimer>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVector>
+
+#include <vector>
+
+namespace zorvy::test {
+
+/// Makes short audio files with sox, lame and twolame in a temporary folder.
+class AudioFixtures
+{
+public:
+    AudioFixtures();
+    /// A file of the generated set by name; generated on first use.
+    QString path(const QString &name);
+    QString dir() const { return m_dir.path(); }
+
+private:
+    bool run(const QString &program, const QStringList &arguments);
+    QTemporaryDir m_dir;
+};
+
+/// Everything an engine reported, with the time since the recorder started.
+class EngineRecorder : public QObject
+{
+public:
+    explicit EngineRecorder(AudioEngine &engine);
+
+    struct Time
+    {
+        qint64 at;
+        double seconds; // position reported
+    };
+    QVector<int> states;
+    QVector<Time> times;
+    QVector<quint32> durations;
+    QVector<QVector<int>> infos;
+    QElapsedTimer clock;
+
+    void clear();
+    bool waitForState(int state, int timeoutMs); // false on timeout
+    double lastPosition() const { return times.isEmpty() ? -1 : times.back().seconds; }
+};
+
+/// The samples of a 16-bit PCM wav file, interleaved, and its channel count.
+struct WavData
+{
+    int channels = 0;
+    int rate = 0;
+    std::vector<qint16> samples;
+    double peak(int channel) const;
+    /// Amplitude of one frequency in one channel (Goertzel), 0 to about 32768.
+    double amplitude(int channel, double frequency) const;
+};
+WavData readWav(const QString &path);
+
+/// Message boxes that only record what they were asked to show.
+class RecordingDialogs : public Dialogs
+{
+public:
+    QStringList askOpenFiles(const QString &, const QString &, bool) override { return {}; }
+    QString askSaveFile(const QString &, const QString &, const QString &) override { return {}; }
+    void showMessage(Icon, const QString &, const QString &text) override { messages << text; }
+    QStringList messages;
+};
+
+} // namespace zorvy::test

@@ -1,0 +1,108 @@
+#include "AudioFixtures.h"
+
+#include "audio/Mpg123Engine.h"
+#include "audio/VUMeter.h"
+
+#include <QTest>
+
+using namespace zorvy;
+using namespace zorvy::test;
+
+namespace {
+
+// Hands out set peaks, as the output would have measured them.
+class PeakSource : public AudioEngine
+{
+public:
+    void InputOpen(const QString &) override { }
+    void Play() override { }
+    void Pause() override { }
+    void Stop() override { }
+    void InputSeek(int, int) override { }
+    void OutputMute() override { }
+    void OutputUnmute() override { }
+    void SetOutputVolume(int, int, int) override { }
+    void SetCodecEqualizer(const std::optional<EqualizerInfo> &) override { }
+    void OutputReset() override { }
+    void Exit() override { }
+    quint32 outputVolume() const override { return 0xFFFFFFFF; }
+    void setOutputVolume(quint32) override { }
+    OutputPeaks readPeaks() override { return std::exchange(next, OutputPeaks {}); }
+    OutputPeaks next;
+};
+
+} // namespace
+
+class TestVumeter : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readPeaks_data()
+    {
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("right");
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<int>("leftPeak");
+        QTest::addColumn<int>("rightPeak");
+        QTest::newRow("full scale") << 32767 << 32768 << 2 << 182 << 182;
+        QTest::newRow("just under a step") << 179 << 359 << 2 << 0 << 1;
+        QTest::newRow("silence") << 0 << 0 << 2 << 0 << 0;
+        QTest::newRow("mono keeps the right peak") << 9000 << 0 << 1 << 50 << 67;
+    }
+
+    void readPeaks()
+    {
+        QFETCH(int, left);
+        QFETCH(int, right);
+        QFETCH(int, channels);
+        PeakSource source;
+        TVumeter meter(&source);
+        QCOMPARE(meter.LeftPeak, 67);
+        QCOMPARE(meter.RightPeak, 67);
+        QVERIFY(!meter.ReadPeaks());
+        meter.OpenMixer();
+        source.next = {left, right, channels};
+        QVERIFY(meter.ReadPeaks());
+        QTEST(meter.LeftPeak, "leftPeak");
+        QTEST(meter.RightPeak, "rightPeak");
+        meter.CloseMixer();
+        QVERIFY(!meter.ReadPeaks());
+    }
+
+    void noEngineSaysSo()
+    {
+        RecordingDialogs dialogs;
+        Dialogs::install(&dialogs);
+        TVumeter meter(nullptr);
+        meter.OpenMixer();
+        Dialogs::install(nullptr);
+        QCOMPARE(dialogs.messages, QStringList {"No Wave Devices to open"});
+        QVERIFY(!meter.ReadPeaks());
+        QCOMPARE(meter.LeftPeak, 67);
+    }
+
+    void followsWhatTheEnginePlays()
+    {
+        AudioFixtures fixtures;
+        Mpg123Engine engine;
+        EngineRecorder recorder(engine);
+        TVumeter meter(&engine);
+        meter.OpenMixer();
+        engine.InputOpen(fixtures.path("mono.mp3"));
+        engine.Play();
+        QTest::qWait(500);
+        QVERIFY(meter.ReadPeaks());
+        // A loud sine: far up the scale on the left; the mono input leaves the right alone.
+        QVERIFY2(meter.LeftPeak > 100, qPrintable(QString::number(meter.LeftPeak)));
+        QCOMPARE(meter.RightPeak, 67);
+        engine.Stop();
+        QVERIFY(recorder.waitForState(0, 1000));
+        meter.ReadPeaks();
+        QVERIFY(meter.ReadPeaks());
+        QCOMPARE(meter.LeftPeak, 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestVumeter)
+#include "tst_vumeter.moc"
