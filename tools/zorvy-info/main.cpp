@@ -1,0 +1,170 @@
+// zorvy-info: one tab-separated line per file with its ID3v1 tag and what the audio engine
+// reports about its stream. Never plays a sound: the engine runs on the silent output unless
+// ZORVY_AUDIO names another.
+
+#include "audio/AudioEngine.h"
+#include "audio/InputProbe.h"
+#include "audio/MP3Info.h"
+#include "platform/Dialogs.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QLoggingCategory>
+
+#include <cstdio>
+
+namespace zorvy {
+namespace {
+
+// Long enough for the length scan of many hours of audio; a file that takes longer still
+// gets its line, with the fields that arrived.
+constexpr int ProbeTimeoutMs = 20000;
+
+const QList<QByteArray> Columns = {"Path", "Valid", "Error", "Title", "Artist", "Album", "Year",
+    "Comment", "GenreID", "Genre", "Duration", "Bitrate", "Frequency", "Layer", "Level", "Mode"};
+
+// The engine's messages go to the error stream: a console tool has no windows to show.
+class ConsoleDialogs : public Dialogs
+{
+public:
+    QStringList askOpenFiles(const QString &, const QString &, bool) override { return {}; }
+    QString askSaveFile(const QString &, const QString &, const QString &) override { return {}; }
+    void showMessage(Icon, const QString &, const QString &text) override
+    {
+        std::fprintf(stderr, "zorvy-info: %s\n", text.toLocal8Bit().constData());
+    }
+};
+
+// A tab or a line break inside a field would break the one-line, tab-separated format.
+QByteArray field(QByteArray text)
+{
+    for (char &c : text) {
+        if (c == '\t' || c == '\n' || c == '\r')
+            c = ' ';
+    }
+    return text;
+}
+
+QByteArray field(const QString &text)
+{
+    return field(text.toUtf8());
+}
+
+void printLine(const QList<QByteArray> &fields)
+{
+    const QByteArray line = fields.join('\t') + '\n';
+    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    std::fflush(stdout);
+}
+
+void warn(const QByteArray &path, const char *problem)
+{
+    std::fprintf(stderr, "zorvy-info: %s: %s\n", path.constData(), problem);
+}
+
+// Returns false when the file itself could not be read.
+bool describe(AudioEngine &engine, const QByteArray &rawPath)
+{
+    const QString path = QFile::decodeName(rawPath);
+    const QFileInfo info(path);
+    bool readable = true;
+    if (!info.exists()) {
+        warn(rawPath, "no such file");
+        readable = false;
+    } else if (!info.isFile()) {
+        warn(rawPath, "not a regular file");
+        readable = false;
+    } else if (QFile file(path); !file.open(QIODevice::ReadOnly)) {
+        warn(rawPath, "cannot be read");
+        readable = false;
+    }
+
+    QList<QByteArray> fields {field(rawPath)};
+    TMP3Info tag;
+    tag.setFilename(path);
+    fields << (tag.Valid() ? "1" : "0") << field(tag.Error());
+    // Without a tag the component still holds its initial genre: show nothing rather than a
+    // genre the file never named.
+    const bool valid = tag.Valid();
+    fields << field(tag.Title()) << field(tag.Artist()) << field(tag.Album()) << field(tag.Year())
+           << field(tag.Comment()) << (valid ? QByteArray::number(tag.GenreID()) : QByteArray())
+           << (valid ? field(tag.Genre()) : QByteArray());
+
+    // Only regular files reach the engine: opening a FIFO or a device could block its thread.
+    InputProbe probe;
+    if (readable) {
+        probe = probeInput(engine, path, ProbeTimeoutMs);
+        if (probe.opened && !probe.duration)
+            warn(rawPath, "no length within the time limit");
+    }
+    if (probe.opened) {
+        const InputProbe::StreamInfo &stream = *probe.info;
+        fields << (probe.duration ? QByteArray::number(*probe.duration) : QByteArray())
+               << QByteArray::number(stream.bitrate) << QByteArray::number(stream.frequency)
+               << QByteArray::number(stream.layer) << QByteArray::number(stream.level)
+               << QByteArray::number(stream.mode);
+    } else {
+        for (int i = 0; i < 6; ++i)
+            fields << QByteArray();
+    }
+    printLine(fields);
+    return readable;
+}
+
+int run(int argc, char **argv)
+{
+    QList<QByteArray> paths;
+    bool options = true;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (options && argument == "--") {
+            options = false;
+        } else if (options && (argument == "-h" || argument == "--help")) {
+            paths.clear();
+            break;
+        } else {
+            paths << argument;
+        }
+    }
+    if (paths.isEmpty()) {
+        std::fprintf(stderr,
+            "Usage: zorvy-info FILE...\n"
+            "Prints one tab-separated line per file: its ID3v1 tag, then the length (s), bit "
+            "rate (kbit/s),\nfrequency (Hz), layer, MPEG level and channel mode of its audio. "
+            "The first line names the columns.\nExit code 1 when a file is missing, unreadable "
+            "or not a regular file.\n");
+        return 2;
+    }
+
+    // The engine's notes for developers would drown the tool's own messages; QT_LOGGING_RULES
+    // still turns them on.
+    QLoggingCategory::setFilterRules(QStringLiteral("zorvy.*.debug=false"));
+    if (qEnvironmentVariableIsEmpty("ZORVY_AUDIO"))
+        qputenv("ZORVY_AUDIO", "test");
+    ConsoleDialogs dialogs;
+    Dialogs::install(&dialogs);
+    int status = 0;
+    {
+        const std::unique_ptr<AudioEngine> engine = createAudioEngine();
+        printLine(Columns);
+        for (const QByteArray &path : paths) {
+            if (!describe(*engine, path))
+                status = 1;
+        }
+        engine->Exit();
+    }
+    Dialogs::install(nullptr);
+    return status;
+}
+
+} // namespace
+} // namespace zorvy
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    return zorvy::run(argc, argv);
+}
