@@ -1,4 +1,5 @@
 #include "ui/main/MainForm.h"
+#include "audio/AudioEngine.h"
 
 #include "skin/SkinLayout.h"
 

@@ -12,7 +12,9 @@
 
 namespace zorvy {
 
+class AudioEngine;
 class SkinLayout;
+class TDataModule1;
 
 /// The main window's bitmaps, in the order of their file-name table.
 enum class MainImage
@@ -122,6 +124,10 @@ public:
     QString BitrateText = QStringLiteral("0");
 
     std::unique_ptr<zorvy::SkinLayout> SkinLayout;
+    /// The audio engine; the window owns it and ends it when it closes.
+    std::unique_ptr<AudioEngine> XaudioPlayer1;
+    /// The controller, once it exists: it is created after the window has been shown.
+    TDataModule1 *DataModule1 = nullptr;
 
 protected:
     /// Carries out a press on one element (the walk of HitElement calls it for each element
