@@ -1,6 +1,6 @@
 #include "ui/main/MainForm.h"
-#include "audio/AudioEngine.h"
 
+#include "audio/AudioEngine.h"
 #include "skin/SkinLayout.h"
 
 #include <QShowEvent>
