@@ -1,7 +1,61 @@
-#include <QApplication>
+#include "core/DataModule.h"
+#include "core/LocalSocketInstance.h"
+#include "core/Settings.h"
+#include "core/SharedState.h"
+#include "platform/Application.h"
+#include "skin/SkinBitmaps.h"
+#include "ui/main/MainForm.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// Skinned windows need global positions, shapes and docking, which Wayland does not give a
+// client: run on X11 (XWayland) unless the user chose a platform.
+void preferX11()
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return;
+    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        || qgetenv("XDG_SESSION_TYPE") == "wayland";
+    if (wayland && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    return 0;
+    using namespace zorvy;
+
+    preferX11();
+    Application app(argc, argv);
+    // Only the main window's close ends the program; an about box or a hidden window does not.
+    app.setQuitOnLastWindowClosed(false);
+    QStringList arguments = app.arguments().mid(1);
+
+    LocalSocketInstance instance;
+    if (!instance.tryBecomePrimary())
+        return instance.sendArguments(arguments) ? 0 : 1;
+
+    SharedState state;
+    SettingsStore settings;
+    TMainForm mainForm(state);
+    if (!mainForm.FormCreate(settings)) {
+        ShowMissingSkinFiles(state.SkinFolder);
+        return 0;
+    }
+    mainForm.show();
+
+    TDataModule1 dataModule(state, *mainForm.XaudioPlayer1, mainForm);
+    mainForm.DataModule1 = &dataModule;
+    guarded([&] { dataModule.DataModule1Create(); });
+
+    QObject::connect(&instance, &SingleInstance::instanceFile, &mainForm, &TMainForm::InstanceFile);
+    // A first start takes its own files the way a second start hands them over.
+    for (const QString &argument : std::as_const(arguments)) {
+        if (!argument.isEmpty())
+            mainForm.InstanceFile(QFileInfo(argument).absoluteFilePath());
+    }
+    return app.exec();
 }

@@ -79,6 +79,11 @@ public:
     void UpdatePreviousButton();
     void UpdateNextButton();
 
+    // Start-up: the VU meter source, the alarm and the music folder scan.
+    void DataModule1Create();
+    /// Adds the "*.mp3" files of a folder and all its sub-folders to the playlist.
+    void ScanMusicFolder(const QString &folder);
+
     // Wake-up alarm.
     void WakeUpTimerTimer();
 

@@ -3,8 +3,6 @@
 #include "audio/AudioEngine.h"
 #include "skin/SkinLayout.h"
 
-#include <QShowEvent>
-
 #include <iterator>
 
 namespace zorvy {
@@ -140,14 +138,6 @@ QPoint TMainForm::origin(const QString &section) const
     }
     return QPoint(layout().ReadInteger(section, QStringLiteral("X1"), x1),
         layout().ReadInteger(section, QStringLiteral("Y1"), y1));
-}
-
-void TMainForm::showEvent(QShowEvent *event)
-{
-    SkinnedWindow::showEvent(event);
-    // The face is rebuilt whenever the window appears, as the system's paint would.
-    if (!event->spontaneous() && m_bitmaps.isLoaded())
-        FormPaint();
 }
 
 } // namespace zorvy

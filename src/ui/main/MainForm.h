@@ -7,12 +7,14 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
 namespace zorvy {
 
 class AudioEngine;
+class SettingsStore;
 class SkinLayout;
 class TDataModule1;
 
@@ -87,6 +89,19 @@ public:
     explicit TMainForm(SharedState &state, QWidget *parent = nullptr);
     ~TMainForm() override;
 
+    // Creation, show and close. FormCreate answers false when the skin's bitmaps are missing;
+    // the caller then shows ShowMissingSkinFiles and ends without storing anything.
+    bool FormCreate(SettingsStore &settings);
+    void InitState();
+    void FormShow();
+    void FormClose();
+
+    /// A file handed over by a second start (or given to the first one): a song joins the
+    /// playlist and plays when nothing plays; any other file is loaded as a playlist.
+    void InstanceFile(const QString &path);
+    /// Whether a dropped or handed-over file is taken as a song (.mp2, .mp3 and the like).
+    static bool IsMpegFile(const QString &fileName);
+
     // Skin steps of the window's creation, in this order. LoadSkinBitmaps answers false when a
     // file is missing or damaged; the caller then shows ShowMissingSkinFiles and ends.
     bool LoadSkinBitmaps();
@@ -135,6 +150,7 @@ protected:
     virtual void PerformElement(MainElement element, QPoint point);
 
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     const zorvy::SkinLayout &layout() const;
@@ -142,8 +158,17 @@ private:
     QPoint origin(const QString &section) const;
     const QImage &image(MainImage which) const { return m_bitmaps[which]; }
 
+    void takeInstanceFiles();
+
     SharedState &m_state;
     SkinBitmaps m_bitmaps;
+    SettingsStore *m_settings = nullptr;
+    bool m_closed = false;
+    // Handed-over files wait while a start is under way, so that the next one does not reopen
+    // the current entry before the engine has reported that it plays.
+    QStringList m_instanceFiles;
+    bool m_awaitingStart = false;
+    int m_startToken = 0;
 };
 
 } // namespace zorvy

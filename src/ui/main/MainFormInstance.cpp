@@ -1,0 +1,79 @@
+#include "ui/main/MainForm.h"
+
+#include "audio/AudioEngine.h"
+#include "core/DataModule.h"
+#include "platform/Application.h"
+
+#include <QFileInfo>
+#include <QTimer>
+
+namespace zorvy {
+
+bool TMainForm::IsMpegFile(const QString &fileName)
+{
+    const QString name = QFileInfo(fileName).fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString extension = dot < 0 ? QString() : name.mid(dot + 1).toUpper();
+    return extension.startsWith(u"MP2") || extension.startsWith(u"MP3");
+}
+
+void TMainForm::InstanceFile(const QString &path)
+{
+    if (isMinimized())
+        showNormal();
+    else if (isVisible())
+        raise();
+    activateWindow();
+    m_instanceFiles.append(path);
+    takeInstanceFiles();
+}
+
+void TMainForm::takeInstanceFiles()
+{
+    if (!DataModule1)
+        return;
+    while (!m_awaitingStart && !m_instanceFiles.isEmpty()) {
+        const QString path = m_instanceFiles.takeFirst();
+        guarded([&] {
+            if (!IsMpegFile(path)) {
+                DataModule1->LoadPlaylist(false, path);
+                return;
+            }
+            DataModule1->AddFiles(false, path);
+            if (m_state.IsPlaying)
+                return;
+            // A sorted list keeps the path that equals it without regard to case.
+            const QStringList &entries = m_state.PlaylistFiles.items();
+            int index = int(entries.indexOf(path));
+            for (int i = 0; index < 0 && i < entries.size(); ++i) {
+                if (entries.at(i).compare(path, Qt::CaseInsensitive) == 0)
+                    index = i;
+            }
+            if (index < 0)
+                return;
+            DataModule1->PlayEntry(1, index, 1);
+            if (m_state.PlayButtonUp || !XaudioPlayer1)
+                return;
+            // The start is under way until the engine reports its state; the next file waits
+            // for that, with a limit in case no report ever comes.
+            m_awaitingStart = true;
+            const int token = ++m_startToken;
+            auto *engine = XaudioPlayer1.get();
+            auto resume = [this, token] {
+                if (!m_awaitingStart || token != m_startToken)
+                    return;
+                m_awaitingStart = false;
+                QTimer::singleShot(0, this, [this] { takeInstanceFiles(); });
+            };
+            auto connection = std::make_shared<QMetaObject::Connection>();
+            *connection
+                = connect(engine, &AudioEngine::NotifyPlayerState, this, [resume, connection](int) {
+                      disconnect(*connection);
+                      resume();
+                  });
+            QTimer::singleShot(2000, this, resume);
+        });
+    }
+}
+
+} // namespace zorvy

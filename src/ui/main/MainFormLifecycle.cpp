@@ -1,0 +1,112 @@
+#include "ui/main/MainForm.h"
+
+#include "audio/AudioEngine.h"
+#include "core/DataModule.h"
+#include "core/Settings.h"
+#include "platform/Application.h"
+#include "skin/SkinLayout.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QShowEvent>
+
+namespace zorvy {
+
+bool TMainForm::FormCreate(SettingsStore &settings)
+{
+    m_settings = &settings;
+    m_state.PlaylistFiles.clear();
+    m_state.PlaylistLengths.clear();
+    InitState();
+    guarded([&] { LoadSettings(m_state, settings, [this](QPoint position) { move(position); }); });
+    if (!LoadSkinBitmaps())
+        return false;
+    OpenSkinLayout();
+    ApplySkinRegion();
+    if (m_state.AlwaysOnTop)
+        setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (!XaudioPlayer1)
+        XaudioPlayer1 = createAudioEngine();
+    return true;
+}
+
+void TMainForm::InitState()
+{
+    SharedState &s = m_state;
+    s.FirstShow = true;
+    // The shuffle draw uses Qt's generator, which seeds itself from the system.
+    for (bool *flag : {&s.CurrentFileMissing, &s.VolumeMode, &s.ShuffleMode, &s.BalanceMode,
+             &s.Muted, &s.ConfigShown, &s.PreviousButtonUp, &s.PlayButtonUp, &s.StopButtonUp,
+             &s.NextButtonUp, &s.PlaylistShown, &s.SavePlaylistEnabled, &s.RemoveFilesEnabled,
+             &s.ScrollUpEnabled, &s.ScrollDownEnabled, &s.EqualizerShown, &s.PauseButtonUp,
+             &s.RepeatMode, &s.IsPlaying, &s.IsPaused})
+        *flag = false;
+    s.DiodeStates.fill(0);
+    s.PlaylistSelection.fill(-1);
+    s.EqualizerBands.fill(0);
+    // Selecting entry 0 of the still empty playlist would change nothing.
+    s.CurrentFileMissing = false;
+    s.BalanceLevel = 50;
+    TitleText = QStringLiteral("...");
+    ArtistText = QStringLiteral("...");
+    LengthText = QStringLiteral("00:00");
+    TimeText = QStringLiteral("00:00");
+    CurrentText = QStringLiteral("0");
+    TotalText = QStringLiteral("0");
+    BitrateText = QStringLiteral("0");
+    FrequencyText = QStringLiteral("0");
+    HelpText = QStringLiteral("Zorvy 0.93 by the Zorvy developers");
+}
+
+void TMainForm::FormShow()
+{
+    if (!m_state.FirstShow)
+        return;
+    // The controller does not exist yet at the first show and the playlist is still empty, so
+    // preparing the first entry would change nothing.
+    if (DataModule1)
+        DataModule1->PrepareFirstEntry();
+    if (m_settings)
+        ReadShuffleRepeat(*m_settings, m_state);
+    m_state.FirstShow = false;
+}
+
+void TMainForm::FormClose()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    if (XaudioPlayer1) {
+        XaudioPlayer1->Stop();
+        XaudioPlayer1->OutputReset();
+        XaudioPlayer1->Exit();
+    }
+    m_state.PlaylistFiles.clear();
+    m_state.PlaylistLengths.clear();
+    // A failed write is shown, but never keeps the user from leaving the program.
+    if (m_settings)
+        guarded([this] { SaveRunState(*m_settings, m_state, pos()); });
+    FreeSkinBitmaps();
+    SkinLayout.reset();
+}
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    SkinnedWindow::showEvent(event);
+    if (event->spontaneous())
+        return;
+    guarded([this] { FormShow(); });
+    // The face is rebuilt whenever the window appears, as the system's paint would.
+    if (m_bitmaps.isLoaded())
+        FormPaint();
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    event->accept();
+    // Closing the main window ends the program, whatever other windows are open.
+    QCoreApplication::quit();
+}
+
+} // namespace zorvy
