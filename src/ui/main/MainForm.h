@@ -91,7 +91,8 @@ public:
 
     // Creation, show and close. FormCreate answers false when the skin's bitmaps are missing;
     // the caller then shows ShowMissingSkinFiles and ends without storing anything.
-    bool FormCreate(SettingsStore &settings);
+    // programFolder holds Skins/; empty means the executable's folder.
+    bool FormCreate(SettingsStore &settings, const QString &programFolder = QString());
     void InitState();
     void FormShow();
     void FormClose();

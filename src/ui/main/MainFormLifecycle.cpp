@@ -12,13 +12,16 @@
 
 namespace zorvy {
 
-bool TMainForm::FormCreate(SettingsStore &settings)
+bool TMainForm::FormCreate(SettingsStore &settings, const QString &programFolder)
 {
     m_settings = &settings;
     m_state.PlaylistFiles.clear();
     m_state.PlaylistLengths.clear();
     InitState();
-    guarded([&] { LoadSettings(m_state, settings, [this](QPoint position) { move(position); }); });
+    guarded([&] {
+        LoadSettings(
+            m_state, settings, [this](QPoint position) { move(position); }, programFolder);
+    });
     if (!LoadSkinBitmaps())
         return false;
     OpenSkinLayout();

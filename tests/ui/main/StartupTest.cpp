@@ -1,0 +1,201 @@
+// The main window's creation, first show and close, and files handed to a running player.
+#include "core/DataModule.h"
+#include "core/Settings.h"
+#include "core/SharedState.h"
+#include "support/FakeEngine.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestSkin.h"
+#include "ui/main/MainForm.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace zorvy;
+
+namespace {
+
+// A program folder whose Skins/Zorvy is the synthetic test skin.
+struct Program
+{
+    test::TestSkin skin;
+    QTemporaryDir folder;
+    QTemporaryDir config;
+
+    Program()
+    {
+        QDir(folder.path()).mkpath(QStringLiteral("Skins"));
+        QFile::link(skin.folder(), folder.filePath(QStringLiteral("Skins/Zorvy")));
+    }
+    QString settingsFile() const { return config.filePath(QStringLiteral("Zorvy.conf")); }
+    void writeSettings(const QByteArray &text) const
+    {
+        QFile file(settingsFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    QByteArray settingsText() const
+    {
+        QFile file(settingsFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+struct Player
+{
+    SharedState state;
+    SettingsStore settings;
+    TMainForm form;
+    FakeEngine *engine;
+
+    explicit Player(const Program &program)
+        : settings(program.settingsFile())
+        , form(state)
+        , engine(new FakeEngine)
+    {
+        form.XaudioPlayer1.reset(engine);
+    }
+};
+
+} // namespace
+
+class StartupTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void noSettingsGiveTheDefaults()
+    {
+        Program program;
+        Player player(program);
+        QVERIFY(player.form.FormCreate(player.settings, program.folder.path()));
+        QCOMPARE(player.form.pos(), QPoint(200, 200));
+        QCOMPARE(player.form.size(), program.skin.size(QStringLiteral("main.bmp")));
+        QVERIFY(player.state.SortButtonUp);
+        QVERIFY(!player.state.PlaylistFiles.sorted());
+        QVERIFY(player.state.ExtLoad);
+        QCOMPARE(player.state.SkinFolder, program.folder.path() + QStringLiteral("/Skins/Zorvy"));
+        QCOMPARE(player.form.HelpText, QStringLiteral("Zorvy 0.93 by the Zorvy developers"));
+        QVERIFY(!QFile::exists(program.settingsFile()));
+    }
+
+    void storedPositionAndModes()
+    {
+        Program program;
+        program.writeSettings("[GENERAL]\r\nPosLeft=0x64\r\nPosTop=150\r\nShuffleMode=1\r\n"
+                              "RepeatMode=1\r\n[PLAYLIST]\r\nSorted=0\r\n");
+        Player player(program);
+        QVERIFY(player.form.FormCreate(player.settings, program.folder.path()));
+        QCOMPARE(player.form.pos(), QPoint(100, 150));
+        QVERIFY(player.state.PlaylistFiles.sorted());
+        // Shuffle and repeat are read at the first show only, not at creation.
+        QVERIFY(!player.state.ShuffleMode);
+        player.form.show();
+        QVERIFY(player.state.ShuffleMode && player.state.RepeatMode);
+        QVERIFY(!player.state.FirstShow);
+
+        // A later show after a hide does not read them again.
+        player.state.ShuffleMode = false;
+        player.form.hide();
+        player.form.show();
+        QVERIFY(!player.state.ShuffleMode);
+    }
+
+    void missingBitmapFailsTheCreation()
+    {
+        Program program;
+        program.skin.remove(QStringLiteral("m_vu_2.bmp"));
+        Player player(program);
+        QVERIFY(!player.form.FormCreate(player.settings, program.folder.path()));
+    }
+
+    void closeStopsTheEngineAndStoresTheRun()
+    {
+        Program program;
+        Player player(program);
+        QVERIFY(player.form.FormCreate(player.settings, program.folder.path()));
+        player.form.show();
+        player.form.move(123, 45);
+        player.state.ShuffleMode = true;
+        player.state.SortButtonUp = false;
+        player.state.EqDisableButtonUp = true;
+        player.state.PlaylistFiles.add(QStringLiteral("/a.mp3"));
+        player.form.close();
+
+        QCOMPARE(player.engine->calls.mid(player.engine->calls.size() - 3),
+            (QStringList {
+                QStringLiteral("Stop"), QStringLiteral("OutputReset"), QStringLiteral("Exit")}));
+        QVERIFY(player.state.PlaylistFiles.isEmpty());
+        QCOMPARE(program.settingsText(),
+            QByteArray(
+                "[GENERAL]\nShuffleMode=1\nRepeatMode=0\nPosLeft=123\nPosTop=45\n[PLAYLIST]\n"
+                "Open=0\nSorted=0\n[EQUALIZER]\nDisabled=1\nOpen=0\n"));
+    }
+
+    void isMpegFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("song");
+        QTest::newRow("mp3") << "/m/a.mp3" << true;
+        QTest::newRow("MP2") << "/m/a.MP2" << true;
+        QTest::newRow("mp3x") << "/m/a.mp3x" << true;
+        QTest::newRow("dotted folder") << "/m.mp3/list" << false;
+        QTest::newRow("m3u") << "/m/a.m3u" << false;
+        QTest::newRow("mpg") << "/m/a.mpg" << false;
+        QTest::newRow("no dot") << "/m/mp3" << false;
+    }
+    void isMpegFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, song);
+        QCOMPARE(TMainForm::IsMpegFile(name), song);
+    }
+
+    void handedOverFiles()
+    {
+        Program program;
+        Player player(program);
+        QVERIFY(player.form.FormCreate(player.settings, program.folder.path()));
+        TDataModule1 controller(player.state, *player.engine, player.form);
+        player.form.DataModule1 = &controller;
+        QTemporaryDir music;
+        const QString first = music.filePath(QStringLiteral("First Song.mp3"));
+        const QString second = music.filePath(QStringLiteral("second.mp3"));
+        const QString list = music.filePath(QStringLiteral("list.m3u"));
+        for (const QString &path : {first, second}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QFile listFile(list);
+        QVERIFY(listFile.open(QIODevice::WriteOnly));
+        listFile.write("/x/one.mp3\r\n/x/two.mp3\r\n");
+        listFile.close();
+
+        // The first song plays; the second waits until the engine has reported the start, then
+        // only joins the playlist since something plays.
+        player.form.InstanceFile(first);
+        player.form.InstanceFile(second);
+        QCOMPARE(player.state.PlaylistFiles.items(), QStringList {first});
+        QCOMPARE(player.form.windowTitle(), QStringLiteral("[Zorvy] First Song"));
+        QVERIFY(player.engine->calls.contains(QStringLiteral("Play")));
+        player.engine->reportState(1);
+        QTRY_COMPARE(player.state.PlaylistFiles.count(), 2);
+        QCOMPARE(player.engine->calls.count(QStringLiteral("Play")), 1);
+        QCOMPARE(player.form.windowTitle(), QStringLiteral("[Zorvy] First Song"));
+
+        // Any other file is a playlist that replaces the list.
+        player.form.InstanceFile(list);
+        QCOMPARE(player.state.PlaylistFiles.items(),
+            (QStringList {QStringLiteral("/x/one.mp3"), QStringLiteral("/x/two.mp3")}));
+
+        // Once nothing plays, a handed-over song plays at once.
+        player.engine->reportState(0);
+        player.form.InstanceFile(second);
+        QCOMPARE(player.form.windowTitle(), QStringLiteral("[Zorvy] second"));
+        QCOMPARE(player.engine->calls.count(QStringLiteral("Play")), 2);
+        player.form.DataModule1 = nullptr;
+    }
+};
+
+QTEST_MAIN(StartupTest)
+#include "StartupTest.moc"
