@@ -7,6 +7,7 @@
 #include "ui/main/MainForm.h"
 
 #include <QFileInfo>
+#include <QLoggingCategory>
 
 namespace {
 
@@ -29,6 +30,8 @@ int main(int argc, char **argv)
     using namespace zorvy;
 
     preferX11();
+    // Developers' messages stay quiet unless asked for with QT_LOGGING_RULES.
+    QLoggingCategory::setFilterRules(QStringLiteral("zorvy.*.debug=false"));
     Application app(argc, argv);
     // Only the main window's close ends the program; an about box or a hidden window does not.
     app.setQuitOnLastWindowClosed(false);
