@@ -5,8 +5,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
-#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using namespace zorvy;
 
@@ -186,7 +186,6 @@ void TrayMenuTest::shuffleTogglesOnlyItsMode()
 void TrayMenuTest::aboutOpensAnotherBoxEachTime()
 {
     ControllerFixture f;
-    QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
 
     item(f.module, "About")->trigger();
     const QPointer<TAboutForm> first = f.module.AboutForm;
@@ -205,11 +204,15 @@ void TrayMenuTest::aboutOpensAnotherBoxEachTime()
     QVERIFY(second && second->isVisible());
 
     // With the main window hidden in the notification area the box is the last window shown;
-    // closing it must not end the program.
-    second->close();
+    // closing it must not end the program. Only a running application loop would end.
+    QTimer::singleShot(0, second.data(), &QWidget::close);
+    QTimer stillRunning;
+    stillRunning.setSingleShot(true);
+    connect(&stillRunning, &QTimer::timeout, qApp, [] { QCoreApplication::exit(7); });
+    stillRunning.start(300);
+    QCOMPARE(QApplication::exec(), 7);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!second);
-    QCOMPARE(lastClosed.count(), 0);
 }
 
 void TrayMenuTest::openAndExitReachTheMainWindowInOrder_data()

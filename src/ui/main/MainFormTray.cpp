@@ -2,6 +2,7 @@
 
 #include "core/DataModule.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
@@ -100,7 +101,10 @@ void TMainForm::ShowMainWindow()
 
 void TMainForm::CloseMainWindow()
 {
-    close();
+    // A window hidden to the notification area is not the last visible window, so closing it
+    // alone would leave the program running with no window and no icon.
+    if (close())
+        QCoreApplication::quit();
 }
 
 } // namespace zorvy

@@ -6,9 +6,11 @@
 #include "ui/main/MainForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -161,7 +163,13 @@ void MainFormTrayTest::exitRemovesTheIconBeforeClosing()
     f.hideWithTray();
     QVERIFY(f.form->trayIcon());
 
-    f.item("exit1")->trigger();
+    // The program ends even though the closed window was hidden: the loop returns 0 at once.
+    QTimer::singleShot(0, f.item("exit1"), &QAction::trigger);
+    QTimer stillRunning;
+    stillRunning.setSingleShot(true);
+    connect(&stillRunning, &QTimer::timeout, qApp, [] { QCoreApplication::exit(7); });
+    stillRunning.start(1000);
+    QCOMPARE(QApplication::exec(), 0);
 
     QVERIFY(f.form->closed);
     QVERIFY(!f.form->iconAtClose);
