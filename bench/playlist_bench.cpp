@@ -41,6 +41,9 @@ public:
     void ShowText(const QString &, int, const QString &text) override { last = text; }
     void DrawDiode(int, int) override { }
     void SetCaptions(const QString &) override { }
+    void ShowMainWindow() override { }
+    void CloseMainWindow() override { }
+    void RemoveTrayIcon() override { }
     QString last;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 
+#include <QMenu>
 #include <QRandomGenerator>
 
 namespace zorvy {
@@ -36,8 +37,12 @@ TDataModule1::TDataModule1(
 
     connect(
         &WakeUpTimer, &QTimer::timeout, this, [this] { guarded([this] { WakeUpTimerTimer(); }); });
+    createPopupMenu1();
 }
 
-TDataModule1::~TDataModule1() = default;
+TDataModule1::~TDataModule1()
+{
+    freeAboutBoxes();
+}
 
 } // namespace zorvy

@@ -3,23 +3,30 @@
 #include "audio/MP3Info.h"
 #include "core/PlaylistFile.h"
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTime>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
+
+class QMenu;
 
 namespace zorvy {
 
 class AudioEngine;
 class MainView;
 class PlaylistView;
+class TAboutForm;
 struct SharedState;
 
 /// The controller: the playlist store, playback control, the wake-up alarm and the playlist
-/// files, with the timers and dialogs they use. Its methods are split over files by concern
-/// (DataModulePlaylist, DataModulePlayback, DataModuleAlarm, DataModuleFiles).
+/// files, with the timers, dialogs and the notification-area menu they use. Its methods are
+/// split over files by concern (DataModulePlaylist, DataModulePlayback, DataModuleAlarm,
+/// DataModuleFiles, DataModuleTray).
 class TDataModule1 : public QObject
 {
     Q_OBJECT
@@ -50,6 +57,11 @@ public:
     QTimer WakeUpTimer;
     QTimer VUTimer;
     QTimer ScrollTimer;
+    /// The notification-area icon's menu; its actions are named as its items ("About",
+    /// "shuffle1", "Next", ...). A program without widgets has none.
+    std::unique_ptr<QMenu> PopupMenu1;
+    /// The about box opened last, while it is open.
+    QPointer<TAboutForm> AboutForm;
 
     int CurrentIndex = 0;
     int DiodePosition = 0;
@@ -92,7 +104,20 @@ public:
     void AddFiles(bool fromDialog, const QString &fileName = QString());
     void SavePlaylist();
 
+    // Notification-area menu.
+    void PopupMenu1Popup();
+    void AboutClick();
+    void DataModuleFormshuffle1Click();
+    void DataModuleFormnextsong1Click();
+    void DataModuleFormstop1Click();
+    void DataModuleFormplay1Click();
+    void DataModuleFormprevious2Click();
+    void maximizeZorvy1Click();
+    void DataModuleFormexit1Click();
+
 private:
+    void createPopupMenu1();
+    void freeAboutBoxes();
     bool keepCurrentIndexInList();
     void showTotal();
     void afterEntriesChanged();
@@ -104,6 +129,7 @@ private:
     std::function<int(int)> m_random;
     std::function<QTime()> m_clock;
     QString m_lastOpenedPath;
+    QList<QPointer<TAboutForm>> m_aboutBoxes; // each frees itself when closed
 };
 
 } // namespace zorvy

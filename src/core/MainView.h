@@ -5,8 +5,8 @@
 namespace zorvy {
 
 /// What the controller asks of the main window: redraw a button or the face, show a text,
-/// draw a diode segment and set the captions. The main window implements it; controller
-/// tests use a recording one.
+/// draw a diode segment, set the captions, and show, close or untray the window. The main window
+/// implements it; controller tests use a recording one.
 class MainView
 {
 public:
@@ -52,6 +52,12 @@ public:
     /// The caption of the main window, the application's title and the captions of the
     /// other open windows.
     virtual void SetCaptions(const QString &caption) = 0;
+    /// Shows the window again after it was hidden to the notification area.
+    virtual void ShowMainWindow() = 0;
+    /// Closes the window, which ends the program.
+    virtual void CloseMainWindow() = 0;
+    /// Removes the notification-area icon; nothing happens when there is none.
+    virtual void RemoveTrayIcon() = 0;
 };
 
 } // namespace zorvy

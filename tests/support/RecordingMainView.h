@@ -35,6 +35,9 @@ public:
         caption = text;
         calls.append(QStringLiteral("SetCaptions ") + text);
     }
+    void ShowMainWindow() override { calls.append(QStringLiteral("ShowMainWindow")); }
+    void CloseMainWindow() override { calls.append(QStringLiteral("CloseMainWindow")); }
+    void RemoveTrayIcon() override { calls.append(QStringLiteral("RemoveTrayIcon")); }
 
     /// The last text shown in a field; "" when none was shown.
     QString text(int field) const { return texts.value(field); }

@@ -5,10 +5,14 @@
 #include "skin/SkinBitmaps.h"
 #include "skin/SkinnedWindow.h"
 
+#include <QIcon>
 #include <QImage>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QSystemTrayIcon>
 
+#include <functional>
 #include <memory>
 
 namespace zorvy {
@@ -124,6 +128,24 @@ public:
 
     bool HitElement(int x, int y, bool perform) override;
 
+    // Notification area.
+    /// The minimize element's action: closes the playlist and configuration windows, hides the
+    /// window and adds the icon. Where the desktop has no notification area the window is
+    /// minimized instead, so it can always be found again.
+    void HideToTray();
+    void RemoveTrayIcon() override;
+    void ShowMainWindow() override;
+    void CloseMainWindow() override;
+    /// The icon while the window is hidden to the notification area; nullptr otherwise.
+    QSystemTrayIcon *trayIcon() const { return m_trayIcon.data(); }
+    /// Whether the desktop has a notification area (asked at each hide).
+    void setTrayAvailable(std::function<bool()> available)
+    {
+        m_trayAvailable = std::move(available);
+    }
+    /// The application's icon; one drawn for the player when the application has none.
+    static QIcon applicationIcon();
+
     /// The stored text of field number field (1 to 9); empty for any other number.
     QString storedText(int field) const;
     const SkinBitmaps &bitmaps() const { return m_bitmaps; }
@@ -170,6 +192,8 @@ private:
     QStringList m_instanceFiles;
     bool m_awaitingStart = false;
     int m_startToken = 0;
+    QPointer<QSystemTrayIcon> m_trayIcon;
+    std::function<bool()> m_trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
 };
 
 } // namespace zorvy

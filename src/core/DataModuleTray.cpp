@@ -1,0 +1,142 @@
+#include "core/DataModule.h"
+
+#include "core/MainView.h"
+#include "core/SharedState.h"
+#include "platform/Application.h"
+#include "ui/about/AboutForm.h"
+
+#include <QApplication>
+#include <QMenu>
+
+#include <iterator>
+
+namespace zorvy {
+
+namespace {
+
+struct MenuItem
+{
+    const char *name; // the action's object name; empty for the unnamed separator
+    const char *caption; // "-" is a separator
+    void (TDataModule1::*click)();
+};
+
+constexpr MenuItem MenuItems[] = {
+    {"About", "about", &TDataModule1::AboutClick},
+    {"N1", "-", nullptr},
+    {"shuffle1", "shuffle", &TDataModule1::DataModuleFormshuffle1Click},
+    {"", "-", nullptr},
+    {"Next", "next", &TDataModule1::DataModuleFormnextsong1Click},
+    {"stop1", "stop", &TDataModule1::DataModuleFormstop1Click},
+    {"play1", "play", &TDataModule1::DataModuleFormplay1Click},
+    {"previous2", "previous", &TDataModule1::DataModuleFormprevious2Click},
+    {"N3", "-", nullptr},
+    {"maximizeZorvy1", "open", &TDataModule1::maximizeZorvy1Click},
+    {"exit1", "exit", &TDataModule1::DataModuleFormexit1Click},
+};
+
+// Item indices that PopupMenu1Popup updates.
+constexpr int ShuffleItem = 2;
+constexpr int NextItem = 4;
+constexpr int StopItem = 5;
+constexpr int PlayItem = 6;
+constexpr int PreviousItem = 7;
+static_assert(std::size(MenuItems) == 11);
+
+} // namespace
+
+void TDataModule1::createPopupMenu1()
+{
+    // Widgets need a widget application; a controller in a command-line program has no menu.
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    PopupMenu1 = std::make_unique<QMenu>();
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    for (const MenuItem &item : MenuItems) {
+        QAction *action = qstrcmp(item.caption, "-") == 0
+            ? PopupMenu1->addSeparator()
+            : PopupMenu1->addAction(QString::fromLatin1(item.caption));
+        action->setObjectName(QString::fromLatin1(item.name));
+        if (item.click) {
+            connect(action, &QAction::triggered, this,
+                [this, click = item.click] { guarded([this, click] { (this->*click)(); }); });
+        }
+    }
+    PopupMenu1->actions().at(ShuffleItem)->setCheckable(true);
+    connect(PopupMenu1.get(), &QMenu::aboutToShow, this,
+        [this] { guarded([this] { PopupMenu1Popup(); }); });
+}
+
+void TDataModule1::PopupMenu1Popup()
+{
+    if (!PopupMenu1)
+        return;
+    const QList<QAction *> items = PopupMenu1->actions();
+    items.at(ShuffleItem)->setChecked(m_state.ShuffleMode);
+    items.at(NextItem)->setEnabled(m_state.NextButtonUp);
+    items.at(StopItem)->setEnabled(m_state.StopButtonUp);
+    items.at(PlayItem)->setEnabled(m_state.PlayButtonUp);
+    items.at(PreviousItem)->setEnabled(m_state.PreviousButtonUp);
+}
+
+void TDataModule1::AboutClick()
+{
+    auto *box = new TAboutForm;
+    // The main window may be hidden in the notification area: closing a box must not end the
+    // program as the last window would.
+    box->setAttribute(Qt::WA_QuitOnClose, false);
+    m_aboutBoxes.removeAll(nullptr);
+    m_aboutBoxes.append(box);
+    AboutForm = box;
+    box->show();
+}
+
+void TDataModule1::freeAboutBoxes()
+{
+    for (const QPointer<TAboutForm> &box : std::as_const(m_aboutBoxes))
+        delete box.data();
+    m_aboutBoxes.clear();
+}
+
+void TDataModule1::DataModuleFormshuffle1Click()
+{
+    // The Shuffle button and the Next and Previous flags catch up at their next update.
+    m_state.ShuffleMode = !m_state.ShuffleMode;
+}
+
+void TDataModule1::DataModuleFormnextsong1Click()
+{
+    PlayEntry(m_state.IsPlaying ? 1 : 0, CurrentIndex + 1, 0);
+}
+
+void TDataModule1::DataModuleFormstop1Click()
+{
+    StopClick();
+}
+
+void TDataModule1::DataModuleFormplay1Click()
+{
+    // Never a resume: a paused entry starts again from its beginning.
+    PlayEntry(1, CurrentIndex, 0);
+}
+
+void TDataModule1::DataModuleFormprevious2Click()
+{
+    if (m_state.PreviousButtonUp)
+        PlayEntry(m_state.IsPlaying ? 1 : 0, CurrentIndex - 1, 0);
+}
+
+void TDataModule1::maximizeZorvy1Click()
+{
+    m_mainView.ShowMainWindow();
+    m_mainView.RemoveTrayIcon();
+}
+
+void TDataModule1::DataModuleFormexit1Click()
+{
+    // The icon goes first, so none is left behind by the program's end.
+    m_mainView.RemoveTrayIcon();
+    m_mainView.CloseMainWindow();
+}
+
+} // namespace zorvy

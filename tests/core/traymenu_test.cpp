@@ -1,0 +1,245 @@
+#include "ControllerFixture.h"
+
+#include "ui/about/AboutForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+using namespace zorvy;
+
+namespace {
+
+QAction *item(const TDataModule1 &module, const char *name)
+{
+    auto *action = module.PopupMenu1->findChild<QAction *>(QLatin1String(name));
+    if (!action)
+        qFatal("no menu item %s", name);
+    return action;
+}
+
+void openMenu(const TDataModule1 &module)
+{
+    Q_EMIT module.PopupMenu1->aboutToShow();
+}
+
+} // namespace
+
+class TrayMenuTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void popupFollowsTheFlags_data();
+    void popupFollowsTheFlags();
+    void transportItems_data();
+    void transportItems();
+    void shuffleTogglesOnlyItsMode();
+    void aboutOpensAnotherBoxEachTime();
+    void openAndExitReachTheMainWindowInOrder_data();
+    void openAndExitReachTheMainWindowInOrder();
+};
+
+void TrayMenuTest::popupFollowsTheFlags_data()
+{
+    QTest::addColumn<bool>("shuffle");
+    QTest::addColumn<bool>("next");
+    QTest::addColumn<bool>("stop");
+    QTest::addColumn<bool>("play");
+    QTest::addColumn<bool>("previous");
+
+    QTest::newRow("all clear") << false << false << false << false << false;
+    QTest::newRow("all set") << true << true << true << true << true;
+    // One flag at a time: each item follows its own flag and no other.
+    QTest::newRow("shuffle only") << true << false << false << false << false;
+    QTest::newRow("next only") << false << true << false << false << false;
+    QTest::newRow("stop only") << false << false << true << false << false;
+    QTest::newRow("play only") << false << false << false << true << false;
+    QTest::newRow("previous only") << false << false << false << false << true;
+    QTest::newRow("playing, first entry") << false << true << true << false << false;
+}
+
+void TrayMenuTest::popupFollowsTheFlags()
+{
+    QFETCH(bool, shuffle);
+    QFETCH(bool, next);
+    QFETCH(bool, stop);
+    QFETCH(bool, play);
+    QFETCH(bool, previous);
+
+    ControllerFixture f;
+    // Start from the opposite of every flag, so a stale state cannot pass.
+    f.state.ShuffleMode = !shuffle;
+    f.state.NextButtonUp = !next;
+    f.state.StopButtonUp = !stop;
+    f.state.PlayButtonUp = !play;
+    f.state.PreviousButtonUp = !previous;
+    openMenu(f.module);
+
+    f.state.ShuffleMode = shuffle;
+    f.state.NextButtonUp = next;
+    f.state.StopButtonUp = stop;
+    f.state.PlayButtonUp = play;
+    f.state.PreviousButtonUp = previous;
+    openMenu(f.module);
+
+    QCOMPARE(item(f.module, "shuffle1")->isChecked(), shuffle);
+    QCOMPARE(item(f.module, "Next")->isEnabled(), next);
+    QCOMPARE(item(f.module, "stop1")->isEnabled(), stop);
+    QCOMPARE(item(f.module, "play1")->isEnabled(), play);
+    QCOMPARE(item(f.module, "previous2")->isEnabled(), previous);
+    // The other items are always offered.
+    for (const char *name : {"About", "maximizeZorvy1", "exit1"})
+        QVERIFY2(item(f.module, name)->isEnabled(), name);
+}
+
+void TrayMenuTest::transportItems_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("playing");
+    QTest::addColumn<bool>("previousUp");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QStringList>("engineCalls"); // %1 stands for entry 1's path
+    QTest::addColumn<int>("indexAfter");
+
+    const QString stop = QStringLiteral("Stop");
+    const QString open1 = QStringLiteral("InputOpen %1");
+    const QString play = QStringLiteral("Play");
+
+    QTest::newRow("next while playing")
+        << QByteArray("Next") << true << true << 0 << QStringList {stop, open1, play} << 1;
+    QTest::newRow("next while stopped opens only")
+        << QByteArray("Next") << false << false << 0 << QStringList {open1} << 1;
+    QTest::newRow("previous while playing")
+        << QByteArray("previous2") << true << true << 2 << QStringList {stop, open1, play} << 1;
+    QTest::newRow("previous while stopped opens only")
+        << QByteArray("previous2") << false << true << 2 << QStringList {open1} << 1;
+    QTest::newRow("previous not offered does nothing")
+        << QByteArray("previous2") << true << false << 2 << QStringList {} << 2;
+    // Paused means IsPlaying is still set: the entry is opened again and played from its start.
+    QTest::newRow("play while paused restarts the entry")
+        << QByteArray("play1") << true << true << 1 << QStringList {stop, open1, play} << 1;
+    QTest::newRow("play while stopped")
+        << QByteArray("play1") << false << true << 1 << QStringList {open1, play} << 1;
+    QTest::newRow("stop") << QByteArray("stop1") << true << true << 1 << QStringList {stop} << 1;
+}
+
+void TrayMenuTest::transportItems()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(bool, playing);
+    QFETCH(bool, previousUp);
+    QFETCH(int, index);
+    QFETCH(QStringList, engineCalls);
+    QFETCH(int, indexAfter);
+
+    ControllerFixture f;
+    const QStringList paths = f.fill(3);
+    f.module.CurrentIndex = index;
+    f.state.IsPlaying = playing;
+    f.state.IsPaused = playing;
+    f.state.PlayButtonUp = true;
+    f.state.StopButtonUp = playing;
+    f.state.PreviousButtonUp = previousUp;
+    f.clearCalls();
+
+    item(f.module, name.constData())->trigger();
+
+    QStringList expected;
+    for (const QString &call : std::as_const(engineCalls))
+        expected.append(call.contains(u'%') ? call.arg(paths.at(1)) : call);
+    QCOMPARE(f.engine.calls, expected);
+    QCOMPARE(f.module.CurrentIndex, indexAfter);
+    if (name == "stop1") {
+        QCOMPARE(f.state.StopButtonUp, false);
+        QCOMPARE(f.state.PlayButtonUp, true);
+    }
+}
+
+void TrayMenuTest::shuffleTogglesOnlyItsMode()
+{
+    ControllerFixture f;
+    f.fill(3);
+    f.state.NextButtonUp = true;
+    f.state.PreviousButtonUp = false;
+    f.clearCalls();
+
+    item(f.module, "shuffle1")->trigger();
+    QCOMPARE(f.state.ShuffleMode, true);
+    // Next and Previous keep their flags until playback control recomputes them, and nothing is
+    // redrawn: the Shuffle button shows the mode at the next repaint.
+    QCOMPARE(f.state.NextButtonUp, true);
+    QCOMPARE(f.state.PreviousButtonUp, false);
+    QCOMPARE(f.view.calls, QStringList());
+    QCOMPARE(f.engine.calls, QStringList());
+
+    openMenu(f.module);
+    QVERIFY(item(f.module, "shuffle1")->isChecked());
+
+    item(f.module, "shuffle1")->trigger();
+    QCOMPARE(f.state.ShuffleMode, false);
+    openMenu(f.module);
+    QVERIFY(!item(f.module, "shuffle1")->isChecked());
+}
+
+void TrayMenuTest::aboutOpensAnotherBoxEachTime()
+{
+    ControllerFixture f;
+
+    item(f.module, "About")->trigger();
+    const QPointer<TAboutForm> first = f.module.AboutForm;
+    item(f.module, "About")->trigger();
+    const QPointer<TAboutForm> second = f.module.AboutForm;
+
+    QVERIFY(first && second);
+    QVERIFY(first != second);
+    QVERIFY(first->isVisible() && second->isVisible());
+    QVERIFY(!first->isModal() && !second->isModal());
+
+    // Closing one frees it and leaves the other open.
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!first);
+    QVERIFY(second && second->isVisible());
+
+    // With the main window hidden in the notification area the box is the last window shown;
+    // closing it must not end the program. Only a running application loop would end.
+    QTimer::singleShot(0, second.data(), &QWidget::close);
+    QTimer stillRunning;
+    stillRunning.setSingleShot(true);
+    connect(&stillRunning, &QTimer::timeout, qApp, [] { QCoreApplication::exit(7); });
+    stillRunning.start(300);
+    QCOMPARE(QApplication::exec(), 7);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!second);
+}
+
+void TrayMenuTest::openAndExitReachTheMainWindowInOrder_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QStringList>("viewCalls");
+
+    QTest::newRow("open shows, then removes the icon")
+        << QByteArray("maximizeZorvy1")
+        << QStringList {QStringLiteral("ShowMainWindow"), QStringLiteral("RemoveTrayIcon")};
+    QTest::newRow("exit removes the icon, then closes")
+        << QByteArray("exit1")
+        << QStringList {QStringLiteral("RemoveTrayIcon"), QStringLiteral("CloseMainWindow")};
+}
+
+void TrayMenuTest::openAndExitReachTheMainWindowInOrder()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QStringList, viewCalls);
+
+    ControllerFixture f;
+    f.fill(2);
+    f.clearCalls();
+    item(f.module, name.constData())->trigger();
+    QCOMPARE(f.view.calls, viewCalls);
+    QCOMPARE(f.engine.calls, QStringList());
+}
+
+QTEST_MAIN(TrayMenuTest)
+#include "traymenu_test.moc"
