@@ -1,6 +1,8 @@
 #pragma once
 
 #include "audio/MP3Info.h"
+#include "audio/VUMeter.h"
+#include "core/FormTimer.h"
 #include "core/PlaylistFile.h"
 
 #include <QObject>
@@ -18,8 +20,9 @@ class PlaylistView;
 struct SharedState;
 
 /// The controller: the playlist store, playback control, the wake-up alarm and the playlist
-/// files, with the timers and dialogs they use. Its methods are split over files by concern
-/// (DataModulePlaylist, DataModulePlayback, DataModuleAlarm, DataModuleFiles).
+/// files, the diode bar and the VU meter, with the timers and dialogs they use. Its methods are
+/// split over files by concern (DataModulePlaylist, DataModulePlayback, DataModuleAlarm,
+/// DataModuleFiles, DataModuleDiode, DataModuleVU).
 class TDataModule1 : public QObject
 {
     Q_OBJECT
@@ -42,12 +45,15 @@ public:
 
     // Components, in their declared order.
     const FileDialogSettings OpenDialog1;
-    QTimer BarTimer;
+    /// Paced by the song's duration; a duration of 0 leaves it enabled but still.
+    FormTimer BarTimer;
     QTimer LightsOutTimer;
     TMP3Info MP3Info1;
     const FileDialogSettings OpenDialog2;
     const FileDialogSettings SaveDialog1;
     QTimer WakeUpTimer;
+    TVumeter Vumeter1;
+    /// Not started here: the start-up opens the meter's source, then starts it.
     QTimer VUTimer;
     QTimer ScrollTimer;
 
@@ -82,6 +88,21 @@ public:
     // Wake-up alarm.
     void WakeUpTimerTimer();
 
+    // Diode bar: position, volume and balance on 18 segments.
+    void ShowPosition();
+    void ShowVolume();
+    void ShowBalance(int level);
+    void SetVolumeSegment(int segment);
+    void SetBalanceSegment(int segment);
+    void SeekSegment(int segment);
+    void BarTimerTimer();
+    void LightsOutTimerTimer();
+
+    // VU meter.
+    void VUTimerTimer();
+    /// The controller's end: closes the meter's source.
+    void DataModule1Destroy();
+
     // Playlist files.
     void LoadPlaylist(bool fromDialog, const QString &fileName = QString());
     void AddFiles(bool fromDialog, const QString &fileName = QString());
@@ -91,6 +112,8 @@ private:
     bool keepCurrentIndexInList();
     void showTotal();
     void afterEntriesChanged();
+    /// Draws segments 1 to 18 lit up to and including segment lastLit, dark after it.
+    void lightUpTo(int lastLit);
 
     SharedState &m_state;
     AudioEngine &m_engine;

@@ -5,8 +5,8 @@
 namespace zorvy {
 
 /// What the controller asks of the main window: redraw a button or the face, show a text,
-/// draw a diode segment and set the captions. The main window implements it; controller
-/// tests use a recording one.
+/// draw a diode segment or the VU bars and set the captions. The main window implements it;
+/// controller tests use a recording one.
 class MainView
 {
 public:
@@ -49,6 +49,9 @@ public:
     /// Stores the text of field number field (1 to 9) and draws it in the section's box.
     virtual void ShowText(const QString &section, int field, const QString &text) = 0;
     virtual void DrawDiode(int segment, int state) = 0;
+    /// Draws the two VU bars, levels as fractions of a bar's height; a level of 0 leaves its
+    /// bar as it was.
+    virtual void DrawVU(double left, double right) = 0;
     /// The caption of the main window, the application's title and the captions of the
     /// other open windows.
     virtual void SetCaptions(const QString &caption) = 0;
