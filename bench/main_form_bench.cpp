@@ -16,9 +16,9 @@ namespace {
 
 QString defaultSkinFolder()
 {
-    const QString build = qEnvironmentVariable("ZORVY_BUILD_DIR");
-    for (const QString &base : {build, QCoreApplication::applicationDirPath(),
-             QCoreApplication::applicationDirPath() + QStringLiteral("/..")}) {
+    const QString here = QCoreApplication::applicationDirPath();
+    const QStringList bases {qEnvironmentVariable("ZORVY_BUILD_DIR"), here, here + u"/.."};
+    for (const QString &base : bases) {
         if (base.isEmpty())
             continue;
         const QString folder = base + QStringLiteral("/Skins/Zorvy");

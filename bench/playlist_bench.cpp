@@ -40,6 +40,7 @@ public:
     void RedrawElement(int) override { }
     void ShowText(const QString &, int, const QString &text) override { last = text; }
     void DrawDiode(int, int) override { }
+    void DrawVU(double, double) override { }
     void SetCaptions(const QString &) override { }
     QString last;
 };
