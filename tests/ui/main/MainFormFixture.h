@@ -6,6 +6,7 @@
 #include "support/TestSkin.h"
 #include "ui/main/MainForm.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -22,12 +23,18 @@ struct MainFormFixture
 {
     MainFormFixture()
     {
+        // The layout stays as written: dated back, it is parsed once, not at every look-up as a
+        // file changed within the last seconds would be.
+        QFile layout(skin.path(QStringLiteral("Zorvy.cfg")));
+        if (!layout.open(QIODevice::ReadWrite)
+            || !layout.setFileTime(
+                QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime))
+            throw std::runtime_error("cannot date the test layout back");
         state.SkinFolder = skin.folder();
         form = std::make_unique<TMainForm>(state);
         if (!form->LoadSkinBitmaps())
             throw std::runtime_error("test skin did not load");
         form->OpenSkinLayout();
-        form->SkinLayout->setRecheckInterval(0);
         auto fake = std::make_unique<FakeEngine>();
         engine = fake.get();
         form->XaudioPlayer1 = std::move(fake);
