@@ -40,7 +40,10 @@ public:
     void RedrawElement(int) override { }
     void ShowText(const QString &, int, const QString &text) override { last = text; }
     void DrawDiode(int, int) override { }
+    void DrawVU(double, double) override { }
     void SetCaptions(const QString &) override { }
+    void ShowPlaylist() override { }
+    void ShowEqualizer() override { }
     void ShowMainWindow() override { }
     void CloseMainWindow() override { }
     void RemoveTrayIcon() override { }

@@ -52,7 +52,7 @@ int main(int argc, char **argv)
 
     TDataModule1 dataModule(state, *mainForm.XaudioPlayer1, mainForm);
     mainForm.DataModule1 = &dataModule;
-    guarded([&] { dataModule.DataModule1Create(); });
+    guarded([&] { dataModule.DataModule1Create(settings); });
 
     QObject::connect(&instance, &SingleInstance::instanceFile, &mainForm, &TMainForm::InstanceFile);
     // A first start takes its own files the way a second start hands them over.

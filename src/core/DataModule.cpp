@@ -21,6 +21,7 @@ TDataModule1::TDataModule1(
     , MP3Info1(this)
     , OpenDialog2 {QStringLiteral("Load PlayList"), PlaylistFilter, QString(), false}
     , SaveDialog1 {QStringLiteral("Save PlayList"), PlaylistFilter, QStringLiteral("m3u"), false}
+    , Vumeter1(&engine, this)
     , m_state(state)
     , m_engine(engine)
     , m_mainView(mainView)
@@ -31,18 +32,22 @@ TDataModule1::TDataModule1(
     BarTimer.setInterval(1000);
     LightsOutTimer.setInterval(45);
     WakeUpTimer.setInterval(10000);
-    // Started with the VU meter source, by whoever connects its handler.
     VUTimer.setInterval(44);
     ScrollTimer.setInterval(100);
 
     connect(
         &WakeUpTimer, &QTimer::timeout, this, [this] { guarded([this] { WakeUpTimerTimer(); }); });
     createPopupMenu1();
+    connect(&BarTimer, &QTimer::timeout, this, [this] { guarded([this] { BarTimerTimer(); }); });
+    connect(&LightsOutTimer, &QTimer::timeout, this,
+        [this] { guarded([this] { LightsOutTimerTimer(); }); });
+    connect(&VUTimer, &QTimer::timeout, this, [this] { guarded([this] { VUTimerTimer(); }); });
 }
 
 TDataModule1::~TDataModule1()
 {
     freeAboutBoxes();
+    DataModule1Destroy();
 }
 
 } // namespace zorvy

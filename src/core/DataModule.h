@@ -1,6 +1,8 @@
 #pragma once
 
 #include "audio/MP3Info.h"
+#include "audio/VUMeter.h"
+#include "core/FormTimer.h"
 #include "core/PlaylistFile.h"
 
 #include <QList>
@@ -21,12 +23,14 @@ class AudioEngine;
 class MainView;
 class PlaylistView;
 class TAboutForm;
+class SettingsStore;
 struct SharedState;
 
 /// The controller: the playlist store, playback control, the wake-up alarm and the playlist
-/// files, with the timers, dialogs and the notification-area menu they use. Its methods are
-/// split over files by concern (DataModulePlaylist, DataModulePlayback, DataModuleAlarm,
-/// DataModuleFiles, DataModuleTray).
+/// files, the diode bar and the VU meter, with the timers, dialogs and the notification-area
+/// menu they use. Its methods are split over files by concern (DataModulePlaylist,
+/// DataModulePlayback, DataModuleAlarm, DataModuleFiles, DataModuleDiode, DataModuleVU,
+/// DataModuleTray, DataModuleStartup).
 class TDataModule1 : public QObject
 {
     Q_OBJECT
@@ -49,12 +53,15 @@ public:
 
     // Components, in their declared order.
     const FileDialogSettings OpenDialog1;
-    QTimer BarTimer;
+    /// Paced by the song's duration; a duration of 0 leaves it enabled but still.
+    FormTimer BarTimer;
     QTimer LightsOutTimer;
     TMP3Info MP3Info1;
     const FileDialogSettings OpenDialog2;
     const FileDialogSettings SaveDialog1;
     QTimer WakeUpTimer;
+    TVumeter Vumeter1;
+    /// Not started here: the start-up opens the meter's source, then starts it.
     QTimer VUTimer;
     QTimer ScrollTimer;
     /// The notification-area icon's menu; its actions are named as its items ("About",
@@ -92,12 +99,27 @@ public:
     void UpdateNextButton();
 
     // Start-up: the VU meter source, the alarm and the music folder scan.
-    void DataModule1Create();
+    void DataModule1Create(const SettingsStore &settings);
     /// Adds the "*.mp3" files of a folder and all its sub-folders to the playlist.
     void ScanMusicFolder(const QString &folder);
 
     // Wake-up alarm.
     void WakeUpTimerTimer();
+
+    // Diode bar: position, volume and balance on 18 segments.
+    void ShowPosition();
+    void ShowVolume();
+    void ShowBalance(int level);
+    void SetVolumeSegment(int segment);
+    void SetBalanceSegment(int segment);
+    void SeekSegment(int segment);
+    void BarTimerTimer();
+    void LightsOutTimerTimer();
+
+    // VU meter.
+    void VUTimerTimer();
+    /// The controller's end: closes the meter's source.
+    void DataModule1Destroy();
 
     // Playlist files.
     void LoadPlaylist(bool fromDialog, const QString &fileName = QString());
@@ -121,6 +143,8 @@ private:
     bool keepCurrentIndexInList();
     void showTotal();
     void afterEntriesChanged();
+    /// Draws segments 1 to 18 lit up to and including segment lastLit, dark after it.
+    void lightUpTo(int lastLit);
 
     SharedState &m_state;
     AudioEngine &m_engine;

@@ -2,14 +2,17 @@
 
 #include "core/FolderScan.h"
 #include "core/MainView.h"
+#include "core/Settings.h"
 #include "core/SharedState.h"
 
 #include <QCoreApplication>
 
 namespace zorvy {
 
-void TDataModule1::DataModule1Create()
+void TDataModule1::DataModule1Create(const SettingsStore &settings)
 {
+    Vumeter1.OpenMixer();
+    VUTimer.start();
     VULeftLevel = 0;
     VURightLevel = 0;
     if (m_state.UseTimer)
@@ -21,6 +24,11 @@ void TDataModule1::DataModule1Create()
             m_mainView.RedrawElement(MainView::PlayButton);
         }
     }
+    const OpenWindows open = ReadOpenWindows(settings);
+    if (open.playlist)
+        m_mainView.ShowPlaylist();
+    if (open.equalizer)
+        m_mainView.ShowEqualizer();
 }
 
 void TDataModule1::ScanMusicFolder(const QString &folder)

@@ -5,8 +5,8 @@
 namespace zorvy {
 
 /// What the controller asks of the main window: redraw a button or the face, show a text,
-/// draw a diode segment, set the captions, and show, close or untray the window. The main window
-/// implements it; controller tests use a recording one.
+/// draw a diode segment or the VU bars, set the captions, and show, close or untray the window.
+/// The main window implements it; controller tests use a recording one.
 class MainView
 {
 public:
@@ -49,9 +49,15 @@ public:
     /// Stores the text of field number field (1 to 9) and draws it in the section's box.
     virtual void ShowText(const QString &section, int field, const QString &text) = 0;
     virtual void DrawDiode(int segment, int state) = 0;
+    /// Draws the two VU bars, levels as fractions of a bar's height; a level of 0 leaves its
+    /// bar as it was.
+    virtual void DrawVU(double left, double right) = 0;
     /// The caption of the main window, the application's title and the captions of the
     /// other open windows.
     virtual void SetCaptions(const QString &caption) = 0;
+    /// Open the playlist or the equalizer window unless it is open.
+    virtual void ShowPlaylist() = 0;
+    virtual void ShowEqualizer() = 0;
     /// Shows the window again after it was hidden to the notification area.
     virtual void ShowMainWindow() = 0;
     /// Closes the window, which ends the program.

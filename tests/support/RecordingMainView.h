@@ -10,7 +10,8 @@
 namespace zorvy {
 
 /// A main window for controller tests: keeps the last text of each field and records every
-/// call as one line ("RedrawElement 9", "ShowText Title Song", "SetCaptions [Zorvy] Song").
+/// call as one line ("RedrawElement 9", "ShowText Title Song", "DrawVU 0.728 0",
+/// "SetCaptions [Zorvy] Song").
 class RecordingMainView : public MainView
 {
 public:
@@ -30,11 +31,18 @@ public:
             diodes[std::size_t(segment - 1)] = state;
         calls.append(QStringLiteral("DrawDiode %1 %2").arg(segment).arg(state));
     }
+    void DrawVU(double left, double right) override
+    {
+        vu = {left, right};
+        calls.append(QStringLiteral("DrawVU %1 %2").arg(left).arg(right));
+    }
     void SetCaptions(const QString &text) override
     {
         caption = text;
         calls.append(QStringLiteral("SetCaptions ") + text);
     }
+    void ShowPlaylist() override { calls.append(QStringLiteral("ShowPlaylist")); }
+    void ShowEqualizer() override { calls.append(QStringLiteral("ShowEqualizer")); }
     void ShowMainWindow() override { calls.append(QStringLiteral("ShowMainWindow")); }
     void CloseMainWindow() override { calls.append(QStringLiteral("CloseMainWindow")); }
     void RemoveTrayIcon() override { calls.append(QStringLiteral("RemoveTrayIcon")); }
@@ -56,6 +64,7 @@ public:
     QHash<int, QString> texts;
     QHash<int, QString> sections;
     std::array<int, 18> diodes {};
+    std::array<double, 2> vu {};
     QString caption;
 };
 

@@ -86,6 +86,7 @@ TMainForm::TMainForm(SharedState &state, QWidget *parent)
     setWindowTitle(QStringLiteral("Zorvy 0.93"));
     move(252, 549);
     setFaceSize(QSize(350, 200));
+    connect(this, &SkinnedWindow::moved, this, &TMainForm::dockWindows);
 }
 
 TMainForm::~TMainForm() = default;

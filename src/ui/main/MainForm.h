@@ -121,8 +121,7 @@ public:
     void ShowText(const QString &section, int field, const QString &text) override;
     void DrawDiode(int segment, int state) override;
     void SetCaptions(const QString &caption) override;
-    /// Draws the two VU bars, levels as fractions of a bar's height.
-    void DrawVU(double left, double right);
+    void DrawVU(double left, double right) override;
     /// Rebuilds the whole face from the stored state.
     void FormPaint();
 
@@ -145,6 +144,22 @@ public:
     }
     /// The application's icon; one drawn for the player when the application has none.
     static QIcon applicationIcon();
+    /// Open the playlist or the equalizer window unless it is open.
+    void ShowPlaylist() override;
+    void ShowEqualizer() override;
+    /// Puts a docked playlist window on top of this one and a docked equalizer on top of the
+    /// playlist window when that is open, else on top of this one.
+    void dockWindows();
+
+    /// Binds the engine's reports to the four handlers below; called once the engine exists.
+    void connectEngine(AudioEngine &engine);
+
+    // The engine's reports.
+    void XaudioPlayer1NotifyPlayerState(int state);
+    void XaudioPlayer1NotifyInputTimecode(int hours, int minutes, int seconds, int fractions);
+    void XaudioPlayer1NotifyInputDuration(quint32 duration);
+    void XaudioPlayer1NotifyInputStreamInfo(
+        int level, int layer, int bitrate, int frequency, int mode);
 
     /// The stored text of field number field (1 to 9); empty for any other number.
     QString storedText(int field) const;
@@ -166,6 +181,9 @@ public:
     std::unique_ptr<AudioEngine> XaudioPlayer1;
     /// The controller, once it exists: it is created after the window has been shown.
     TDataModule1 *DataModule1 = nullptr;
+    /// The playlist and equalizer windows while they exist, for docking.
+    QPointer<QWidget> PlayListForm;
+    QPointer<QWidget> EQForm;
 
 protected:
     /// Carries out a press on one element (the walk of HitElement calls it for each element
@@ -174,6 +192,7 @@ protected:
 
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void freePointHovered(QPoint point) override;
 
 private:
     const zorvy::SkinLayout &layout() const;

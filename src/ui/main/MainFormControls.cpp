@@ -1,5 +1,9 @@
 #include "ui/main/MainForm.h"
 
+#include "audio/AudioEngine.h"
+#include "core/DataModule.h"
+
+#include <algorithm>
 #include <iterator>
 
 namespace zorvy {
@@ -67,10 +71,153 @@ bool TMainForm::HitElement(int x, int y, bool perform)
 
 void TMainForm::PerformElement(MainElement element, QPoint point)
 {
-    // FIXME: the element actions (modes, transport, windows, diode bar, minimize, exit) are
-    // not built yet; a press on an element only counts as a hit.
-    Q_UNUSED(element)
+    // Until the controller and the engine exist, a press on an element that needs them only
+    // counts as a hit.
+    const bool windowOnly = element == MainElement::Repeat || element == MainElement::Config
+        || element == MainElement::Equalizer || element == MainElement::Playlist
+        || element == MainElement::Minimize || element == MainElement::Exit;
+    if (!windowOnly && (!DataModule1 || !XaudioPlayer1))
+        return;
+    TDataModule1 *const module = DataModule1;
+    AudioEngine *const engine = XaudioPlayer1.get();
+    SharedState &s = m_state;
+
+    switch (element) {
+    case MainElement::Volume:
+        if (s.VolumeMode)
+            module->ShowPosition();
+        else
+            module->ShowVolume();
+        s.VolumeMode = !s.VolumeMode;
+        RedrawElement(VolumeButton);
+        break;
+    case MainElement::Mute:
+        if (s.Muted)
+            engine->OutputUnmute();
+        else
+            engine->OutputMute();
+        s.Muted = !s.Muted;
+        RedrawElement(MuteButton);
+        break;
+    case MainElement::Balance:
+        if (s.BalanceMode)
+            module->ShowPosition();
+        else
+            module->ShowBalance(s.BalanceLevel);
+        s.BalanceMode = !s.BalanceMode;
+        RedrawElement(BalanceButton);
+        break;
+    case MainElement::Shuffle:
+        s.ShuffleMode = !s.ShuffleMode;
+        module->UpdateNextButton();
+        module->UpdatePreviousButton();
+        RedrawElement(ShuffleButton);
+        break;
+    case MainElement::Repeat:
+        s.RepeatMode = !s.RepeatMode;
+        RedrawElement(RepeatButton);
+        break;
+    case MainElement::Config:
+        if (s.ConfigShown)
+            break;
+        // FIXME: create the configuration dialog here; it clears ConfigShown when it closes.
+        s.ConfigShown = true;
+        RedrawElement(ConfigButton);
+        break;
+    case MainElement::Equalizer:
+        ShowEqualizer();
+        break;
+    case MainElement::Previous:
+        if (s.PreviousButtonUp)
+            module->PlayEntry(s.IsPlaying, module->CurrentIndex - 1, 0);
+        break;
+    case MainElement::Playlist:
+        ShowPlaylist();
+        break;
+    case MainElement::Stop:
+        if (s.StopButtonUp)
+            module->StopClick();
+        break;
+    case MainElement::Play:
+        if (s.IsPaused) {
+            // Resume where it halted; the file is not opened again.
+            engine->Play();
+            module->BarTimer.start();
+        } else if (s.PlayButtonUp) {
+            module->PlayEntry(1, module->CurrentIndex, 0);
+        }
+        break;
+    case MainElement::Pause:
+        if (!s.PauseButtonUp)
+            break;
+        engine->Pause();
+        module->BarTimer.stop();
+        s.PauseButtonUp = false;
+        RedrawElement(PauseButton);
+        break;
+    case MainElement::Next:
+        if (s.NextButtonUp)
+            module->PlayEntry(s.IsPlaying, module->CurrentIndex + 1, 0);
+        break;
+    case MainElement::Diod: {
+        const int width = image(MainImage::Diod1).width();
+        const int x1 = origin(QStringLiteral("Main Diod")).x();
+        // The pixel past the bar's end belongs to its box: it is segment 18 too.
+        const int segment = std::min(width > 0 ? (point.x() - x1) / width + 1 : 1, 18);
+        if (s.VolumeMode)
+            module->SetVolumeSegment(segment);
+        else if (s.BalanceMode)
+            module->SetBalanceSegment(segment);
+        else
+            module->SeekSegment(segment);
+        break;
+    }
+    case MainElement::Minimize:
+        HideToTray();
+        break;
+    case MainElement::Exit:
+        close();
+        break;
+    case MainElement::Count:
+        break;
+    }
+}
+
+void TMainForm::ShowPlaylist()
+{
+    if (m_state.PlaylistShown)
+        return;
+    // FIXME: create the playlist window here: size it to "playlist.bmp", shape it, put it on
+    // top of this window when docked, put a docked equalizer on top of it, then RefreshPlaylist.
+    m_state.PlaylistShown = true;
+    RedrawElement(PlaylistButton);
+}
+
+void TMainForm::ShowEqualizer()
+{
+    if (m_state.EqualizerShown)
+        return;
+    // FIXME: create the equalizer window here: size it to "eq.bmp", shape it and, when docked,
+    // put it on top of the playlist window if that is open, else on top of this window.
+    m_state.EqualizerShown = true;
+    RedrawElement(EqualizerButton);
+}
+
+void TMainForm::dockWindows()
+{
+    if (m_state.PlaylistShown && m_state.PlaylistDocked && PlayListForm)
+        PlayListForm->move(x(), y() - PlayListForm->height());
+    if (m_state.EqualizerShown && m_state.EqualizerDocked && EQForm) {
+        const QWidget *base
+            = m_state.PlaylistShown && PlayListForm ? static_cast<QWidget *>(PlayListForm) : this;
+        EQForm->move(base->x(), base->y() - EQForm->height());
+    }
+}
+
+void TMainForm::freePointHovered(QPoint point)
+{
     Q_UNUSED(point)
+    dockWindows();
 }
 
 } // namespace zorvy

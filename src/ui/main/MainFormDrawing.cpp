@@ -1,11 +1,11 @@
 #include "ui/main/MainForm.h"
 
+#include "core/Numbers.h"
 #include "skin/SkinLayout.h"
 
 #include <QPainter>
 
 #include <algorithm>
-#include <cmath>
 #include <iterator>
 
 namespace zorvy {
@@ -192,10 +192,8 @@ void TMainForm::DrawVU(double left, double right)
     const QPoint at = origin(QStringLiteral("Main VU"));
     const double levels[2] = {left, right};
     int litRows[2] = {};
-    for (int c = 0; c < 2; ++c) {
-        // Halves go to the even neighbour (the default rounding mode).
-        litRows[c] = std::clamp(int(std::lrint(levels[c] * h)), 0, h);
-    }
+    for (int c = 0; c < 2; ++c)
+        litRows[c] = int(std::clamp(roundHalfEven(levels[c] * h), qint64(0), qint64(h)));
     // Unlit tops first, then the lit bottoms.
     for (int c = 0; c < 2; ++c) {
         if (levels[c] != 0)

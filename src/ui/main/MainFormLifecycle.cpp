@@ -30,6 +30,7 @@ bool TMainForm::FormCreate(SettingsStore &settings, const QString &programFolder
         setWindowFlag(Qt::WindowStaysOnTopHint, true);
     if (!XaudioPlayer1)
         XaudioPlayer1 = createAudioEngine();
+    connectEngine(*XaudioPlayer1);
     return true;
 }
 

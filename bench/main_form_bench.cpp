@@ -1,0 +1,92 @@
+// The main window's drawing and hit test as a user meets them: a full repaint, one hit test as
+// the pointer moves, one diode segment as the position advances. Uses the shipped default
+// skin from the build tree.
+#include "core/SharedState.h"
+#include "skin/SkinLayout.h"
+#include "ui/main/MainForm.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+QString defaultSkinFolder()
+{
+    const QString here = QCoreApplication::applicationDirPath();
+    const QStringList bases {qEnvironmentVariable("ZORVY_BUILD_DIR"), here, here + u"/.."};
+    for (const QString &base : bases) {
+        if (base.isEmpty())
+            continue;
+        const QString folder = base + QStringLiteral("/Skins/Zorvy");
+        if (QDir(folder).exists(QStringLiteral("Zorvy.cfg")))
+            return QDir::cleanPath(folder);
+    }
+    return QString();
+}
+
+struct Window
+{
+    Window()
+    {
+        state.SkinFolder = defaultSkinFolder();
+        form = std::make_unique<zorvy::TMainForm>(state);
+        if (state.SkinFolder.isEmpty() || !form->LoadSkinBitmaps()) {
+            form.reset();
+            return;
+        }
+        form->OpenSkinLayout();
+        form->FormPaint();
+    }
+
+    zorvy::SharedState state;
+    std::unique_ptr<zorvy::TMainForm> form;
+};
+
+void BM_MainFormPaint(benchmark::State &st)
+{
+    Window w;
+    if (!w.form) {
+        st.SkipWithError("no default skin: build the zorvy_skins target first");
+        return;
+    }
+    for (auto _ : st)
+        w.form->FormPaint();
+}
+BENCHMARK(BM_MainFormPaint)->Unit(benchmark::kMicrosecond);
+
+void BM_MainHitTest(benchmark::State &st)
+{
+    Window w;
+    if (!w.form) {
+        st.SkipWithError("no default skin: build the zorvy_skins target first");
+        return;
+    }
+    // A free point: every one of the 16 boxes is read and tested.
+    bool hit = false;
+    for (auto _ : st) {
+        hit = w.form->HitElement(2, 2, false);
+        benchmark::DoNotOptimize(hit);
+    }
+}
+BENCHMARK(BM_MainHitTest)->Unit(benchmark::kMicrosecond);
+
+void BM_DiodeSegmentDraw(benchmark::State &st)
+{
+    Window w;
+    if (!w.form) {
+        st.SkipWithError("no default skin: build the zorvy_skins target first");
+        return;
+    }
+    int segment = 0;
+    for (auto _ : st) {
+        segment = segment % 18 + 1;
+        w.form->DrawDiode(segment, segment & 1);
+    }
+}
+BENCHMARK(BM_DiodeSegmentDraw)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,117 @@
+#include "ui/main/MainForm.h"
+
+#include "audio/AudioEngine.h"
+#include "core/DataModule.h"
+#include "core/Numbers.h"
+#include "platform/Application.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace zorvy {
+
+namespace {
+
+QString minutesAndSeconds(int minutes, int seconds)
+{
+    return QString::asprintf("%.2d:%.2d", minutes, seconds);
+}
+
+} // namespace
+
+void TMainForm::connectEngine(AudioEngine &engine)
+{
+    // Reports may arrive straight from an emit (not through the application's notify), so each
+    // handler keeps its own exceptions.
+    connect(&engine, &AudioEngine::NotifyPlayerState, this,
+        [this](int state) { guarded([&] { XaudioPlayer1NotifyPlayerState(state); }); });
+    connect(&engine, &AudioEngine::NotifyInputTimecode, this,
+        [this](int hours, int minutes, int seconds, int fractions) {
+            guarded([&] { XaudioPlayer1NotifyInputTimecode(hours, minutes, seconds, fractions); });
+        });
+    connect(&engine, &AudioEngine::NotifyInputDuration, this,
+        [this](quint32 duration) { guarded([&] { XaudioPlayer1NotifyInputDuration(duration); }); });
+    connect(&engine, &AudioEngine::NotifyInputStreamInfo, this,
+        [this](int level, int layer, int bitrate, int frequency, int mode) {
+            guarded([&] {
+                XaudioPlayer1NotifyInputStreamInfo(level, layer, bitrate, frequency, mode);
+            });
+        });
+}
+
+void TMainForm::XaudioPlayer1NotifyPlayerState(int state)
+{
+    SharedState &s = m_state;
+    switch (state) {
+    case 0:
+        s.IsPlaying = false;
+        s.IsPaused = false;
+        s.PlayButtonUp = true;
+        s.StopButtonUp = false;
+        s.PauseButtonUp = false;
+        break;
+    case 1:
+        s.IsPlaying = true;
+        s.IsPaused = false;
+        s.PlayButtonUp = false;
+        s.StopButtonUp = true;
+        s.PauseButtonUp = true;
+        break;
+    case 2:
+        s.IsPaused = true;
+        s.PlayButtonUp = true;
+        s.StopButtonUp = true;
+        s.PauseButtonUp = false;
+        break;
+    case 3:
+        if (!DataModule1)
+            return;
+        if (s.RepeatMode)
+            DataModule1->PlayEntry(1, DataModule1->CurrentIndex, 1);
+        else
+            DataModule1->PlayEntry(1, DataModule1->CurrentIndex + 1, 0);
+        return;
+    default:
+        return;
+    }
+    RedrawElement(StopButton);
+    RedrawElement(PlayButton);
+    RedrawElement(PauseButton);
+    // A stopped input goes back to its start, so Play starts it from there.
+    if (state == 0 && XaudioPlayer1)
+        XaudioPlayer1->InputSeek(0, 1);
+}
+
+void TMainForm::XaudioPlayer1NotifyInputTimecode(int hours, int minutes, int seconds, int fractions)
+{
+    Q_UNUSED(hours)
+    Q_UNUSED(fractions)
+    ShowText(QStringLiteral("Time"), TimeField, minutesAndSeconds(minutes, seconds));
+}
+
+void TMainForm::XaudioPlayer1NotifyInputDuration(quint32 duration)
+{
+    if (DataModule1) {
+        // One segment of the 18 per eighteenth of the song.
+        const qint64 interval = roundHalfEven(duration * 1000.0 / 18);
+        DataModule1->BarTimer.setInterval(
+            int(std::min<qint64>(interval, std::numeric_limits<int>::max())));
+        if (m_state.ExtLoad)
+            DataModule1->RecordLength(duration);
+    }
+    ShowText(QStringLiteral("Length"), LengthField,
+        minutesAndSeconds(int(duration / 60), int(duration % 60)));
+}
+
+void TMainForm::XaudioPlayer1NotifyInputStreamInfo(
+    int level, int layer, int bitrate, int frequency, int mode)
+{
+    Q_UNUSED(level)
+    Q_UNUSED(layer)
+    Q_UNUSED(mode)
+    ShowText(QStringLiteral("Bitrate"), BitrateField, QString::number(bitrate) + u'k');
+    ShowText(QStringLiteral("Frequency"), FrequencyField,
+        QString::number(roundHalfEven(frequency / 1000.0)) + u'k');
+}
+
+} // namespace zorvy
