@@ -1,5 +1,6 @@
 #include "core/DataModule.h"
 
+#include "audio/AudioEngine.h"
 #include "platform/Application.h"
 
 #include <QRandomGenerator>
@@ -36,6 +37,11 @@ TDataModule1::TDataModule1(
 
     connect(
         &WakeUpTimer, &QTimer::timeout, this, [this] { guarded([this] { WakeUpTimerTimer(); }); });
+    // Lengths come by path: many files may be probed before the first length is known.
+    connect(&m_engine, &AudioEngine::InputLengthKnown, this,
+        [this](const QString &path, quint32 seconds) {
+            guarded([this, &path, seconds] { RecordLength(path, seconds); });
+        });
 }
 
 TDataModule1::~TDataModule1() = default;
