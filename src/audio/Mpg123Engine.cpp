@@ -78,7 +78,9 @@ void Mpg123Engine::postUntilExit(std::function<void()> report)
 void Mpg123Engine::InputOpen(const QString &path)
 {
     m_inputGeneration = ++m_generation;
-    push({Command::Kind::Open, m_generation, path});
+    // The threads get a copy of their own: sharing the caller's string would be safe, but the
+    // checks of its reference count inside Qt are hidden from ThreadSanitizer.
+    push({Command::Kind::Open, m_generation, QString(path.constData(), path.size())});
 }
 
 void Mpg123Engine::Play()
