@@ -24,7 +24,8 @@ struct OutputPeaks
 
 /// The audio engine as the player drives it. Every operation is called on the UI thread and
 /// returns at once; the engine's reports arrive later on the UI thread as these signals.
-/// Reports caused before a Stop or a new InputOpen are never delivered after it.
+/// Reports caused before a Stop or a new InputOpen are never delivered after it, except
+/// InputLengthKnown, which names its input.
 class AudioEngine : public QObject
 {
     Q_OBJECT
@@ -35,7 +36,8 @@ public:
     ~AudioEngine() override = default;
 
     /// Makes the file the input; its duration and stream information follow as reports.
-    /// An input that cannot be opened reports the stopped state and no duration.
+    /// An input that cannot be opened (also anything but a regular file) reports the stopped
+    /// state and no duration.
     virtual void InputOpen(const QString &path) = 0;
     /// Starts playing the input, or resumes after a pause; state 1 follows.
     virtual void Play() = 0;
@@ -72,6 +74,10 @@ Q_SIGNALS:
     /// Level (MPEG version 1, 2 or 3 for 2.5), layer, kbit/s, Hz, mode (0 stereo,
     /// 1 joint stereo, 2 dual channel, 3 mono).
     void NotifyInputStreamInfo(int level, int layer, int bitrate, int frequency, int mode);
+    /// Length in whole seconds of an input opened by InputOpen, path as given there: sent once
+    /// for every InputOpen that opened an input, also when a newer one replaced it before its
+    /// length was known (NotifyInputDuration is then dropped). Never sent after Exit.
+    void InputLengthKnown(const QString &path, quint32 seconds);
 };
 
 /// The shipped engine (libmpg123 + libout123), output chosen by ZORVY_AUDIO.

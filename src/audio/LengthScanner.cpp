@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace zorvy {
@@ -51,42 +50,39 @@ LengthScanner::~LengthScanner()
     {
         std::lock_guard lock(m_mutex);
         m_exit = true;
-        m_pending.reset();
+        m_pending.clear();
     }
     m_cancel = true;
     m_wake.notify_all();
     m_thread.join();
 }
 
-void LengthScanner::scan(const QByteArray &path, quint64 generation)
+void LengthScanner::scan(const QString &path, quint64 generation)
 {
     {
         std::lock_guard lock(m_mutex);
-        m_pending = Request {path, generation};
-        m_cancel = true;
+        m_pending.push_back(Request {path, generation});
+        m_newestWaits = true;
     }
     m_wake.notify_all();
-}
-
-void LengthScanner::cancel()
-{
-    {
-        std::lock_guard lock(m_mutex);
-        m_pending.reset();
-        m_cancel = true;
-    }
 }
 
 void LengthScanner::run()
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_wake.wait(lock, [this] { return m_exit || m_pending; });
+        m_wake.wait(lock, [this] { return m_exit || !m_pending.empty(); });
         if (m_exit)
             return;
-        const Request request = *m_pending;
-        m_pending.reset();
-        m_cancel = false;
+        Request request;
+        if (m_newestWaits) {
+            request = std::move(m_pending.back());
+            m_pending.pop_back();
+            m_newestWaits = false;
+        } else {
+            request = std::move(m_pending.front());
+            m_pending.pop_front();
+        }
         lock.unlock();
         scanOne(request);
         lock.lock();
@@ -95,7 +91,7 @@ void LengthScanner::run()
 
 void LengthScanner::scanOne(const Request &request)
 {
-    const int fd = ::open(request.path.constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = openRegularFile(QFile::encodeName(request.path));
     if (fd < 0)
         return;
     ScanSource source {fd, &m_cancel};
@@ -116,7 +112,7 @@ void LengthScanner::scanOne(const Request &request)
     }
     ::close(fd);
     if (samples >= 0 && !m_cancel)
-        m_result(request.generation, samples, rate);
+        m_result(request.generation, request.path, samples, rate);
 }
 
 } // namespace zorvy

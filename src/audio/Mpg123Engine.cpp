@@ -3,8 +3,6 @@
 #include "audio/LengthScanner.h"
 #include "audio/Mpg123Worker.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <cmath>
 
@@ -25,10 +23,11 @@ Mpg123Engine::Mpg123Engine(QObject *parent, const QByteArray &driver, const QByt
     const QByteArray outputDevice = device.isEmpty() ? qgetenv("ZORVY_AUDIO_DEVICE") : device;
     m_worker = std::make_unique<Worker>(*this, drivers, outputDevice);
     m_scanner = std::make_unique<LengthScanner>(
-        [this](quint64 generation, std::int64_t samples, long rate) {
+        [this](quint64 generation, const QString &path, std::int64_t samples, long rate) {
             m_worker->scanned(generation, samples);
             const quint32 seconds = quint32(samples / rate);
             post(generation, true, [this, seconds] { Q_EMIT NotifyInputDuration(seconds); });
+            postUntilExit([this, path, seconds] { Q_EMIT InputLengthKnown(path, seconds); });
         });
     m_thread = std::thread([this] { m_worker->run(); });
 }
@@ -65,10 +64,23 @@ void Mpg123Engine::postAlways(std::function<void()> report)
     QMetaObject::invokeMethod(this, std::move(report), Qt::QueuedConnection);
 }
 
+void Mpg123Engine::postUntilExit(std::function<void()> report)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, report = std::move(report)] {
+            if (!m_exited)
+                report();
+        },
+        Qt::QueuedConnection);
+}
+
 void Mpg123Engine::InputOpen(const QString &path)
 {
     m_inputGeneration = ++m_generation;
-    push({Command::Kind::Open, m_generation, QFile::encodeName(path)});
+    // The threads get a copy of their own: sharing the caller's string would be safe, but the
+    // checks of its reference count inside Qt are hidden from ThreadSanitizer.
+    push({Command::Kind::Open, m_generation, QString(path.constData(), path.size())});
 }
 
 void Mpg123Engine::Play()

@@ -18,7 +18,7 @@ class LengthScanner;
 
 /// The engine over libmpg123 and libout123. One worker thread decodes and writes to the
 /// output; a second one scans each opened input for its exact length, so neither the UI nor
-/// the start of playback waits on reading a whole file.
+/// the start of playback waits on reading a whole file. Only regular files are inputs.
 class Mpg123Engine : public AudioEngine
 {
     Q_OBJECT
@@ -65,7 +65,7 @@ private:
             Reset,
             Exit
         };
-        Command(Kind k, quint64 g, QByteArray p = {}, double f = 0)
+        Command(Kind k, quint64 g, QString p = {}, double f = 0)
             : kind(k)
             , generation(g)
             , path(std::move(p))
@@ -73,7 +73,7 @@ private:
         { }
         Kind kind;
         quint64 generation;
-        QByteArray path;
+        QString path;
         double fraction;
     };
     class Worker;
@@ -83,6 +83,8 @@ private:
     /// byInput: the report belongs to the input and only a new InputOpen makes it stale.
     void post(quint64 generation, bool byInput, std::function<void()> report);
     void postAlways(std::function<void()> report);
+    /// Runs report on the UI thread unless the engine exited first.
+    void postUntilExit(std::function<void()> report);
 
     quint64 m_generation = 0; // UI thread only
     quint64 m_inputGeneration = 0; // UI thread only

@@ -3,6 +3,8 @@
 #include <mpg123.h>
 #include <out123.h>
 
+#include <QByteArray>
+
 #include <memory>
 
 namespace zorvy {
@@ -21,5 +23,9 @@ using Out123Ptr = std::unique_ptr<out123_handle, Out123Deleter>;
 /// A quiet decoder that puts out signed 16-bit samples at the stream's own rate, mono or
 /// stereo as the stream is; nullptr when the library cannot make one.
 Mpg123Ptr newDecoder();
+
+/// Opens path for reading when it names a regular file, else returns -1: opening a FIFO waits
+/// for a writer that may never come, and a device reads without end.
+int openRegularFile(const QByteArray &path);
 
 } // namespace zorvy

@@ -3,11 +3,15 @@
 #include "audio/LengthScanner.h"
 #include "platform/Dialogs.h"
 
+#include <QFile>
 #include <QLoggingCategory>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcEngine, "zorvy.audio")
 
@@ -46,6 +50,26 @@ Mpg123Ptr newDecoder()
     for (size_t i = 0; i < count; ++i)
         mpg123_format(decoder.get(), rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
     return decoder;
+}
+
+int openRegularFile(const QByteArray &path)
+{
+    // Look before opening: the open itself can block (FIFO) or act (some devices).
+    struct stat named = {};
+    if (::stat(path.constData(), &named) != 0 || !S_ISREG(named.st_mode))
+        return -1;
+    // Non-blocking and checked again, in case another file took the name in between.
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return -1;
+    struct stat opened = {};
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || flags < 0
+        || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 void Mpg123Engine::Worker::run()
@@ -202,15 +226,20 @@ void Mpg123Engine::Worker::open(const Command &command)
     long rate = 0;
     int channels = 0;
     int encoding = 0;
-    if (!m_decoder || mpg123_open(m_decoder.get(), command.path.constData()) != MPG123_OK) {
+    const QByteArray path = QFile::encodeName(command.path);
+    if (m_decoder)
+        m_file = openRegularFile(path);
+    if (m_file < 0 || mpg123_open_fd(m_decoder.get(), m_file) != MPG123_OK) {
+        qCDebug(lcEngine) << "cannot open:" << path;
+        closeInput();
         reportState(0);
         return;
     }
     // Any file opens; whether it holds audio shows at the first frame.
     if (mpg123_getformat(m_decoder.get(), &rate, &channels, &encoding) != MPG123_OK || rate <= 0
         || (channels != 1 && channels != 2)) {
-        qCDebug(lcEngine) << "not audio:" << command.path << mpg123_strerror(m_decoder.get());
-        mpg123_close(m_decoder.get());
+        qCDebug(lcEngine) << "not audio:" << path << mpg123_strerror(m_decoder.get());
+        closeInput();
         reportState(0);
         return;
     }
@@ -226,8 +255,9 @@ void Mpg123Engine::Worker::open(const Command &command)
         if (info.vbr == MPG123_ABR)
             bitrate = info.abr_rate;
         const double spf = mpg123_spf(m_decoder.get());
-        if (bitrate <= 0 && spf > 0) // free format: the frame size gives the rate
-            bitrate = int(std::lround((info.framesize + 4) * 8.0 * double(info.rate) / spf / 1000));
+        // Free format: the frame size (header included) gives the rate.
+        if (bitrate <= 0 && spf > 0)
+            bitrate = int(std::lround(info.framesize * 8.0 * double(info.rate) / spf / 1000));
         const int level = int(info.version) + 1;
         const int layer = info.layer;
         const int frequency = int(info.rate);
@@ -241,9 +271,12 @@ void Mpg123Engine::Worker::open(const Command &command)
 
 void Mpg123Engine::Worker::closeInput()
 {
-    e.m_scanner->cancel();
-    if (m_hasInput)
+    // The length scan of this input goes on: its length is wanted even once it is replaced.
+    if (m_file >= 0) {
         mpg123_close(m_decoder.get());
+        ::close(m_file);
+        m_file = -1;
+    }
     m_hasInput = false;
     m_decoderDone = false;
     m_idleReads = 0;
@@ -298,7 +331,10 @@ void Mpg123Engine::Worker::stop()
 
 void Mpg123Engine::Worker::scanned(quint64 generation, std::int64_t samples)
 {
+    // Older inputs are scanned after the newest one: keep the newest length for seeking.
     std::lock_guard lock(e.m_mutex);
+    if (generation < e.m_scannedGeneration)
+        return;
     e.m_scannedGeneration = generation;
     e.m_scannedSamples = samples;
 }

@@ -65,6 +65,7 @@ private:
     bool m_silent = false;
     bool m_failureShown = false;
 
+    int m_file = -1; // what the decoder reads; -1 while it has nothing open
     bool m_hasInput = false;
     quint64 m_reportGeneration = 0;
     quint64 m_inputGeneration = 0;

@@ -1,5 +1,6 @@
 #include "core/DataModule.h"
 
+#include "audio/AudioEngine.h"
 #include "platform/Application.h"
 
 #include <QMenu>
@@ -42,6 +43,11 @@ TDataModule1::TDataModule1(
     connect(&LightsOutTimer, &QTimer::timeout, this,
         [this] { guarded([this] { LightsOutTimerTimer(); }); });
     connect(&VUTimer, &QTimer::timeout, this, [this] { guarded([this] { VUTimerTimer(); }); });
+    // Lengths come by path: many files may be probed before the first length is known.
+    connect(&m_engine, &AudioEngine::InputLengthKnown, this,
+        [this](const QString &path, quint32 seconds) {
+            guarded([this, &path, seconds] { RecordLength(path, seconds); });
+        });
 }
 
 TDataModule1::~TDataModule1()

@@ -84,11 +84,10 @@ public:
     void ProbeLength(const QString &fileName);
     void ShowFileNameTitle(int index);
     static QString LoosePath(const QString &path);
-    /// A duration report of the engine: with ExtLoad set it becomes the length of the path
-    /// that was opened last (by OpenCurrent or ProbeLength).
-    void RecordLength(quint32 duration);
-    /// The path the engine was last asked to open; its reports belong to it.
-    QString lastOpenedPath() const { return m_lastOpenedPath; }
+    /// The engine's length of a file it opened (by OpenCurrent or ProbeLength): with ExtLoad
+    /// set it becomes the length of that path's entries. Bound to the engine's
+    /// InputLengthKnown, so a duration handler need not record anything itself.
+    void RecordLength(const QString &path, quint32 duration);
 
     // Playback control.
     void PlayEntry(int startPlaying, int index, int keepIndex);
@@ -152,7 +151,6 @@ private:
     PlaylistView *m_playlistView = nullptr;
     std::function<int(int)> m_random;
     std::function<QTime()> m_clock;
-    QString m_lastOpenedPath;
     QList<QPointer<TAboutForm>> m_aboutBoxes; // each frees itself when closed
 };
 

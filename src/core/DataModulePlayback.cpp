@@ -65,7 +65,6 @@ void TDataModule1::OpenCurrent()
     } else {
         ShowFileNameTitle(CurrentIndex);
     }
-    m_lastOpenedPath = path;
     m_engine.InputOpen(path);
     m_state.CurrentFileMissing = false;
 }

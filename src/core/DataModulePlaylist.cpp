@@ -85,18 +85,17 @@ void TDataModule1::ProbeLength(const QString &fileName)
 {
     if (!m_state.PlayButtonUp)
         return;
-    m_lastOpenedPath = fileName;
     m_engine.InputOpen(fileName);
 }
 
-void TDataModule1::RecordLength(quint32 duration)
+void TDataModule1::RecordLength(const QString &path, quint32 duration)
 {
-    if (!m_state.ExtLoad || m_lastOpenedPath.isNull())
+    if (!m_state.ExtLoad)
         return;
-    auto it = m_state.PlaylistLengths.find(m_lastOpenedPath);
+    auto it = m_state.PlaylistLengths.find(path);
     if (it != m_state.PlaylistLengths.end() && *it == duration)
         return;
-    m_state.PlaylistLengths.insert(m_lastOpenedPath, duration);
+    m_state.PlaylistLengths.insert(path, duration);
     // The report comes after the refresh that added the entry: show the new sum now.
     UpdateTotals();
 }

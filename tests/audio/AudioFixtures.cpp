@@ -5,8 +5,12 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <cerrno>
 #include <cmath>
+#include <fcntl.h>
 #include <numbers>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zorvy::test {
 
@@ -91,6 +95,38 @@ QString AudioFixtures::path(const QString &name)
     return {};
 }
 
+QString AudioFixtures::tone(const QString &name, double seconds)
+{
+    const QString target = m_dir.filePath(name);
+    if (QFile::exists(target))
+        return target;
+    const QString wav = target + QStringLiteral(".wav");
+    const QStringList sox {
+        "-n", "-r", "44100", "-c", "2", wav, "synth", QString::number(seconds), "sine", "440"};
+    const bool made = run(QStringLiteral("sox"), sox)
+        && run(QStringLiteral("lame"), {"--quiet", "-b", "128", "--cbr", wav, target});
+    QFile::remove(wav);
+    return made ? target : QString();
+}
+
+QString makeFifo(const QString &path)
+{
+    const int made = ::mkfifo(QFile::encodeName(path).constData(), 0600);
+    return made == 0 || errno == EEXIST ? path : QString();
+}
+
+void releaseFifoReader(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status = {};
+    if (::stat(name.constData(), &status) != 0 || !S_ISFIFO(status.st_mode))
+        return;
+    // Opening the writing end without blocking succeeds only while a reader waits.
+    const int writer = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0)
+        ::close(writer);
+}
+
 EngineRecorder::EngineRecorder(AudioEngine &engine)
 {
     clock.start();
@@ -104,6 +140,10 @@ EngineRecorder::EngineRecorder(AudioEngine &engine)
         [this](int level, int layer, int bitrate, int frequency, int mode) {
             infos << QVector<int> {level, layer, bitrate, frequency, mode};
         });
+    connect(&engine, &AudioEngine::InputLengthKnown, this,
+        [this](const QString &path, quint32 seconds) {
+            lengths.append({path, seconds});
+        });
 }
 
 void EngineRecorder::clear()
@@ -112,6 +152,7 @@ void EngineRecorder::clear()
     times.clear();
     durations.clear();
     infos.clear();
+    lengths.clear();
     clock.restart();
 }
 

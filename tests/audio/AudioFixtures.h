@@ -20,12 +20,20 @@ public:
     AudioFixtures();
     /// A file of the generated set by name; generated on first use.
     QString path(const QString &name);
+    /// A 128 kbit/s MP3 of a 440 Hz tone lasting seconds, made under name on first use.
+    QString tone(const QString &name, double seconds);
     QString dir() const { return m_dir.path(); }
 
 private:
     bool run(const QString &program, const QStringList &arguments);
     QTemporaryDir m_dir;
 };
+
+/// A FIFO at path (kept if it exists); empty when it cannot be made.
+QString makeFifo(const QString &path);
+/// If path is a FIFO with a reader blocked in open(), gives it a writer that closes at once, so
+/// the reader sees the end of the file.
+void releaseFifoReader(const QString &path);
 
 /// Everything an engine reported, with the time since the recorder started.
 class EngineRecorder : public QObject
@@ -42,6 +50,7 @@ public:
     QVector<Time> times;
     QVector<quint32> durations;
     QVector<QVector<int>> infos;
+    QVector<QPair<QString, quint32>> lengths; // InputLengthKnown
     QElapsedTimer clock;
 
     void clear();

@@ -5,6 +5,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <unistd.h>
@@ -88,6 +89,33 @@ private Q_SLOTS:
         QFETCH(bool, expectAudio);
         Mpg123Engine engine;
         openAndPlay(engine, path, expectAudio, 3000);
+    }
+
+    void specialFilesAreNoInputs_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("FIFO without a writer") << makeFifo(m_fixtures.dir() + "/fifo.mp3");
+        QTest::newRow("/dev/zero") << "/dev/zero";
+        QTest::newRow("/dev/urandom") << "/dev/urandom";
+    }
+
+    void specialFilesAreNoInputs()
+    {
+        QFETCH(QString, path);
+        QVERIFY(!path.isEmpty());
+        Mpg123Engine engine;
+        // A failing run must still end: a reader stuck on the FIFO gets its writer.
+        const auto release = qScopeGuard([&] { releaseFifoReader(path); });
+        EngineRecorder recorder(engine);
+        const InputProbe probe = probeInput(engine, path, 5000);
+        QVERIFY(!probe.opened);
+        QVERIFY(!probe.duration);
+        QCOMPARE(recorder.states, QVector<int> {0});
+        // The engine goes on with the next file, and no length comes for the special one.
+        const QString good = m_fixtures.path("cbr.mp3");
+        QVERIFY(probeInput(engine, good, 5000).duration);
+        QTest::qWait(200);
+        QCOMPARE(recorder.lengths, (QVector<QPair<QString, quint32>> {{good, 2}}));
     }
 
     void fileCutShortWhilePlaying()

@@ -3,8 +3,11 @@
 #include "audio/InputProbe.h"
 #include "audio/Mpg123Engine.h"
 
+#include <QFileInfo>
 #include <QTest>
 #include <QThread>
+
+#include <algorithm>
 
 using namespace zorvy;
 using namespace zorvy::test;
@@ -145,6 +148,50 @@ private Q_SLOTS:
                 QCOMPARE(got[i], info[i]);
         }
         QVERIFY(got[2] > 0);
+    }
+
+    void freeFormatBitRate_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("bitrate");
+        QTest::addColumn<int>("frequency");
+        // Frames of 864 bytes, header included, each 1152 samples at 32 kHz: 192 kbit/s.
+        QTest::newRow("layer II") << "minimp3/l2-nonstandard-free_format.mp2" << 192 << 32000;
+        // 391-byte frames at 44.1 kHz: 119.7 kbit/s.
+        QTest::newRow("layer III") << "minimp3/l3-he_free.mp3" << 120 << 44100;
+    }
+
+    void freeFormatBitRate()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, bitrate);
+        QFETCH(int, frequency);
+        const QString path = qEnvironmentVariable("ZORVY_CORPUS_DIR") + "/" + file;
+        if (!QFileInfo::exists(path))
+            QSKIP("no corpus");
+        Mpg123Engine engine;
+        const InputProbe probe = probeInput(engine, path, 10000);
+        QVERIFY(probe.info);
+        QCOMPARE(probe.info->bitrate, bitrate);
+        QCOMPARE(probe.info->frequency, frequency);
+    }
+
+    void everyOpenedInputGetsItsLength()
+    {
+        QVector<QPair<QString, quint32>> expected;
+        for (int i = 1; i <= 5; ++i)
+            expected.append({m_fixtures.tone(QStringLiteral("tone%1.mp3").arg(i), i + 0.5), i});
+        Mpg123Engine engine;
+        EngineRecorder recorder(engine);
+        for (const auto &input : std::as_const(expected))
+            engine.InputOpen(input.first);
+        QVERIFY(QTest::qWaitFor([&] { return recorder.lengths.size() >= 5; }, 10000));
+        QTest::qWait(200);
+        std::sort(recorder.lengths.begin(), recorder.lengths.end());
+        QCOMPARE(recorder.lengths, expected);
+        // What the player shows follows the newest input only.
+        QCOMPARE(recorder.durations, QVector<quint32> {5});
+        QCOMPARE(recorder.infos.size(), 1);
     }
 
     void equalizerBandRaisesItsFrequencies()
@@ -298,6 +345,7 @@ private Q_SLOTS:
         engine.InputOpen(m_fixtures.path("long.mp3"));
         engine.Play();
         QVERIFY(recorder.waitForState(1, 1000));
+        engine.InputOpen(m_fixtures.path("cbr.mp3"));
         engine.Stop();
         engine.OutputReset();
         engine.Exit();
@@ -306,6 +354,7 @@ private Q_SLOTS:
         QTest::qWait(200);
         QVERIFY(recorder.states.isEmpty());
         QVERIFY(recorder.times.isEmpty());
+        QVERIFY(recorder.lengths.isEmpty());
     }
 };
 

@@ -179,8 +179,6 @@ void PlaybackTest::missingFileShowsDotsAndDoesNotPlay()
         QVERIFY(!f.module.BarTimer.isActive());
         QVERIFY(!f.view.calls.contains(QStringLiteral("RedrawElement 9")));
     }
-    // The engine's reports still belong to the last file that it opened.
-    QCOMPARE(f.module.lastOpenedPath(), paths.at(0));
 }
 
 void PlaybackTest::tagTitleAndArtist()

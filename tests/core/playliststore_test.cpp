@@ -176,27 +176,35 @@ void PlaylistStoreTest::lengthsArePerEntry()
     // Entry 1 played twice: its length counts once.
     for (int round = 0; round < 2; ++round) {
         f.module.PlayEntry(1, 1, 0);
-        f.module.RecordLength(200);
+        f.engine.reportLength(paths.at(1), 200);
     }
     QCOMPARE(f.playlistView.length, QStringLiteral("00:03:20"));
     QCOMPARE(f.state.PlaylistLengths.size(), 1);
 
-    // A probed file gets its own length, whatever the current entry is.
+    // A length belongs to the file it names, whatever was opened last.
     f.module.StopClick();
     f.module.ProbeLength(paths.at(2));
-    f.module.RecordLength(25);
+    f.module.ProbeLength(paths.at(0));
+    f.engine.reportLength(paths.at(2), 25);
     QCOMPARE(f.state.PlaylistLengths.value(paths.at(2)), 25u);
     QCOMPARE(f.state.PlaylistLengths.value(paths.at(1)), 200u);
+    QVERIFY(!f.state.PlaylistLengths.contains(paths.at(0)));
     QCOMPARE(f.playlistView.length, QStringLiteral("00:03:45"));
 
     // A later report for the same file replaces its length.
-    f.module.RecordLength(30);
+    f.engine.reportLength(paths.at(2), 30);
     QCOMPARE(f.playlistView.length, QStringLiteral("00:03:50"));
+
+    // With the playlist window closed the length is still recorded.
+    f.module.setPlaylistView(nullptr);
+    f.engine.reportLength(paths.at(0), 10);
+    QCOMPARE(f.state.PlaylistLengths.value(paths.at(0)), 10u);
+    f.module.setPlaylistView(&f.playlistView);
 
     // Without ExtLoad, reports record nothing.
     f.state.ExtLoad = false;
     f.module.OpenCurrent();
-    f.module.RecordLength(1000);
+    f.engine.reportLength(paths.at(1), 1000);
     QCOMPARE(f.state.PlaylistLengths.value(paths.at(1)), 200u);
 }
 
@@ -205,13 +213,10 @@ void PlaylistStoreTest::probeOnlyWhileNothingPlays()
     ControllerFixture f;
     f.module.ProbeLength(QStringLiteral("/a.mp3")); // PlayButtonUp is 0 at start
     QVERIFY(f.engine.calls.isEmpty());
-    f.module.RecordLength(10);
-    QVERIFY(f.state.PlaylistLengths.isEmpty());
 
     f.state.PlayButtonUp = true;
     f.module.ProbeLength(QStringLiteral("/b.mp3"));
     QCOMPARE(f.engine.calls, QStringList {QStringLiteral("InputOpen /b.mp3")});
-    QCOMPARE(f.module.lastOpenedPath(), QStringLiteral("/b.mp3"));
 }
 
 void PlaylistStoreTest::prepareFirstEntry()

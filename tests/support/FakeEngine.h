@@ -32,6 +32,10 @@ public:
 
     void reportState(int state) { Q_EMIT NotifyPlayerState(state); }
     void reportDuration(quint32 seconds) { Q_EMIT NotifyInputDuration(seconds); }
+    void reportLength(const QString &path, quint32 seconds)
+    {
+        Q_EMIT InputLengthKnown(path, seconds);
+    }
     void reportTimecode(int hours, int minutes, int seconds, int fractions)
     {
         Q_EMIT NotifyInputTimecode(hours, minutes, seconds, fractions);

@@ -89,6 +89,9 @@ void TMainForm::XaudioPlayer1NotifyInputTimecode(int hours, int minutes, int sec
     ShowText(QStringLiteral("Time"), TimeField, minutesAndSeconds(minutes, seconds));
 }
 
+// Song lengths reach the playlist by path, from the engine's length reports (see
+// TDataModule1::RecordLength): a duration report does not say which of several opened files
+// it belongs to.
 void TMainForm::XaudioPlayer1NotifyInputDuration(quint32 duration)
 {
     if (DataModule1) {
@@ -96,8 +99,6 @@ void TMainForm::XaudioPlayer1NotifyInputDuration(quint32 duration)
         const qint64 interval = roundHalfEven(duration * 1000.0 / 18);
         DataModule1->BarTimer.setInterval(
             int(std::min<qint64>(interval, std::numeric_limits<int>::max())));
-        if (m_state.ExtLoad)
-            DataModule1->RecordLength(duration);
     }
     ShowText(QStringLiteral("Length"), LengthField,
         minutesAndSeconds(int(duration / 60), int(duration % 60)));

@@ -205,6 +205,7 @@ void MainFormEventsTest::lengthsRecordedOnlyWithExtLoad()
     f.state.ExtLoad = extLoad;
     f.state.PlayButtonUp = true;
     f.module->ProbeLength(paths[0]);
+    f.engine->reportLength(paths[0], 200);
     f.engine->reportDuration(200);
     QCOMPARE(f.state.PlaylistLengths.contains(paths[0]), extLoad);
     QCOMPARE(f.state.PlaylistLengths.value(paths[0]), extLoad ? 200u : 0u);
