@@ -2,36 +2,12 @@
 
 #include "audio/Mpg123Engine.h"
 #include "audio/VUMeter.h"
+#include "support/FakeEngine.h"
 
 #include <QTest>
 
 using namespace zorvy;
 using namespace zorvy::test;
-
-namespace {
-
-// Hands out set peaks, as the output would have measured them.
-class PeakSource : public AudioEngine
-{
-public:
-    void InputOpen(const QString &) override { }
-    void Play() override { }
-    void Pause() override { }
-    void Stop() override { }
-    void InputSeek(int, int) override { }
-    void OutputMute() override { }
-    void OutputUnmute() override { }
-    void SetOutputVolume(int, int, int) override { }
-    void SetCodecEqualizer(const std::optional<EqualizerInfo> &) override { }
-    void OutputReset() override { }
-    void Exit() override { }
-    quint32 outputVolume() const override { return 0xFFFFFFFF; }
-    void setOutputVolume(quint32) override { }
-    OutputPeaks readPeaks() override { return std::exchange(next, OutputPeaks {}); }
-    OutputPeaks next;
-};
-
-} // namespace
 
 class TestVumeter : public QObject
 {
@@ -56,13 +32,13 @@ private Q_SLOTS:
         QFETCH(int, left);
         QFETCH(int, right);
         QFETCH(int, channels);
-        PeakSource source;
+        FakeEngine source;
         TVumeter meter(&source);
         QCOMPARE(meter.LeftPeak, 67);
         QCOMPARE(meter.RightPeak, 67);
         QVERIFY(!meter.ReadPeaks());
         meter.OpenMixer();
-        source.next = {left, right, channels};
+        source.peaks = {left, right, channels};
         QVERIFY(meter.ReadPeaks());
         QTEST(meter.LeftPeak, "leftPeak");
         QTEST(meter.RightPeak, "rightPeak");
