@@ -12,7 +12,8 @@ namespace {
 constexpr const char *DefaultDrivers = "pulse,alsa,oss";
 } // namespace
 
-Mpg123Engine::Mpg123Engine(QObject *parent, const QByteArray &driver, const QByteArray &device)
+Mpg123Engine::Mpg123Engine(
+    QObject *parent, const QByteArray &driver, const QByteArray &device, Pacing pacing)
     : AudioEngine(parent)
 {
     static const int initialised = mpg123_init();
@@ -21,7 +22,7 @@ Mpg123Engine::Mpg123Engine(QObject *parent, const QByteArray &driver, const QByt
     if (drivers.isEmpty())
         drivers = DefaultDrivers;
     const QByteArray outputDevice = device.isEmpty() ? qgetenv("ZORVY_AUDIO_DEVICE") : device;
-    m_worker = std::make_unique<Worker>(*this, drivers, outputDevice);
+    m_worker = std::make_unique<Worker>(*this, drivers, outputDevice, pacing);
     m_scanner = std::make_unique<LengthScanner>(
         [this](quint64 generation, const QString &path, std::int64_t samples, long rate) {
             m_worker->scanned(generation, samples);

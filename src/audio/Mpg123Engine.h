@@ -23,9 +23,17 @@ class Mpg123Engine : public AudioEngine
 {
     Q_OBJECT
 public:
+    /// How the engine plays on the silent "test" output: in real time, as the player does, or
+    /// as fast as it decodes, which measures the whole decode path (benchmarks).
+    enum class Pacing
+    {
+        RealTime,
+        Unpaced
+    };
+
     /// Output driver list and device; empty takes ZORVY_AUDIO and ZORVY_AUDIO_DEVICE.
-    explicit Mpg123Engine(
-        QObject *parent = nullptr, const QByteArray &driver = {}, const QByteArray &device = {});
+    explicit Mpg123Engine(QObject *parent = nullptr, const QByteArray &driver = {},
+        const QByteArray &device = {}, Pacing pacing = Pacing::RealTime);
     ~Mpg123Engine() override;
 
     void InputOpen(const QString &path) override;

@@ -521,7 +521,8 @@ std::int64_t Mpg123Engine::Worker::heardPosition() const
 {
     if (m_mode == Mode::Paused)
         return m_pausedPosition;
-    if (m_mode != Mode::Playing)
+    // Unpaced on the silent output, a block counts as heard once written.
+    if (m_mode != Mode::Playing || (m_silent && m_pacing == Pacing::Unpaced))
         return m_written;
     const auto elapsed
         = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - m_anchorTime);

@@ -16,10 +16,11 @@ using Clock = std::chrono::steady_clock;
 class Mpg123Engine::Worker
 {
 public:
-    Worker(Mpg123Engine &engine, QByteArray drivers, QByteArray device)
+    Worker(Mpg123Engine &engine, QByteArray drivers, QByteArray device, Pacing pacing)
         : e(engine)
         , m_drivers(std::move(drivers))
         , m_device(std::move(device))
+        , m_pacing(pacing)
     { }
 
     void run();
@@ -57,6 +58,7 @@ private:
     Mpg123Engine &e;
     QByteArray m_drivers;
     QByteArray m_device;
+    Pacing m_pacing;
     Mpg123Ptr m_decoder;
     Out123Ptr m_output;
     bool m_outputStarted = false;
