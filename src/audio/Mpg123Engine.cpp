@@ -109,11 +109,13 @@ void Mpg123Engine::InputSeek(int position, int range)
 void Mpg123Engine::OutputMute()
 {
     m_muted = true;
+    ++m_soundChanges;
 }
 
 void Mpg123Engine::OutputUnmute()
 {
     m_muted = false;
+    ++m_soundChanges;
 }
 
 void Mpg123Engine::SetOutputVolume(int balance, int left, int right)
@@ -122,6 +124,7 @@ void Mpg123Engine::SetOutputVolume(int balance, int left, int right)
     Q_UNUSED(left);
     Q_UNUSED(right);
     m_balance = std::clamp(balance, 0, 100);
+    ++m_soundChanges;
 }
 
 void Mpg123Engine::SetCodecEqualizer(const std::optional<EqualizerInfo> &bands)
@@ -130,7 +133,7 @@ void Mpg123Engine::SetCodecEqualizer(const std::optional<EqualizerInfo> &bands)
         std::lock_guard lock(m_mutex);
         m_equalizer = bands;
     }
-    m_equalizerChanged = true;
+    ++m_soundChanges;
 }
 
 void Mpg123Engine::OutputReset()
@@ -156,6 +159,7 @@ quint32 Mpg123Engine::outputVolume() const
 void Mpg123Engine::setOutputVolume(quint32 volume)
 {
     m_volume = volume;
+    ++m_soundChanges;
 }
 
 OutputPeaks Mpg123Engine::readPeaks()

@@ -106,7 +106,9 @@ private:
     std::atomic<quint32> m_volume {0xFFFFFFFFu};
     std::atomic<int> m_balance {50};
     std::atomic<bool> m_muted {false};
-    std::atomic<bool> m_equalizerChanged {false};
+    // Moves on each change of volume, balance, mute or equalizer: the worker folds them into
+    // the decoder's factors again only then.
+    std::atomic<quint32> m_soundChanges {0};
     // Guarded by m_mutex.
     std::optional<EqualizerInfo> m_equalizer;
     QByteArray m_driverName;

@@ -29,6 +29,31 @@ constexpr milliseconds Lead {200};
 constexpr milliseconds MaxNap {50};
 constexpr int ReadsWithoutProgress = 64;
 
+// The largest magnitude of each channel, 0 to 32768, in one branch-free pass: the extremes
+// are kept as 16-bit values so the loop vectorises.
+void measurePeaks(const std::int16_t *samples, size_t frames, int channels, int peak[2])
+{
+    if (channels == 2) {
+        std::int16_t highLeft = 0, lowLeft = 0, highRight = 0, lowRight = 0;
+        for (size_t i = 0; i < frames; ++i) {
+            highLeft = std::max(highLeft, samples[2 * i]);
+            lowLeft = std::min(lowLeft, samples[2 * i]);
+            highRight = std::max(highRight, samples[2 * i + 1]);
+            lowRight = std::min(lowRight, samples[2 * i + 1]);
+        }
+        peak[0] = std::max(int(highLeft), -int(lowLeft));
+        peak[1] = std::max(int(highRight), -int(lowRight));
+        return;
+    }
+    std::int16_t high = 0, low = 0;
+    for (size_t i = 0; i < frames; ++i) {
+        high = std::max(high, samples[i]);
+        low = std::min(low, samples[i]);
+    }
+    peak[0] = std::max(int(high), -int(low));
+    peak[1] = 0;
+}
+
 void raisePeak(std::atomic<int> &peak, int value)
 {
     int seen = peak.load(std::memory_order_relaxed);
@@ -247,7 +272,7 @@ void Mpg123Engine::Worker::open(const Command &command)
     m_rate = rate;
     m_channels = channels;
     e.m_channels = channels;
-    applyEqualizer(true);
+    applySound(true);
 
     mpg123_frameinfo info {};
     if (mpg123_info(m_decoder.get(), &info) == MPG123_OK) {
@@ -370,8 +395,7 @@ void Mpg123Engine::Worker::seek(double fraction)
 
 Clock::duration Mpg123Engine::Worker::step()
 {
-    if (e.m_equalizerChanged.exchange(false))
-        applyEqualizer(false);
+    applySound(false);
     const std::int64_t heard = heardPosition();
     reportTime(heard, false);
     publishPeaks(heard);
@@ -418,6 +442,7 @@ Clock::duration Mpg123Engine::Worker::step()
         m_rate = rate;
         m_channels = channels;
         e.m_channels = channels;
+        applySound(true);
         if (m_outputStarted)
             out123_drain(m_output.get());
         publishPeaks(m_written);
@@ -455,25 +480,15 @@ void Mpg123Engine::Worker::writeBlock(unsigned char *data, size_t bytes)
     const size_t frames = bytes / frameBytes;
     auto *samples = reinterpret_cast<std::int16_t *>(data);
 
-    const quint32 volume = e.m_volume.load(std::memory_order_relaxed);
-    const auto [balanceLeft, balanceRight]
-        = balanceGains(e.m_balance.load(std::memory_order_relaxed));
-    const bool muted = e.m_muted.load(std::memory_order_relaxed);
-    double gain[2] = {double(volume & 0xFFFF) / 65535.0 * balanceLeft,
-        double(volume >> 16) / 65535.0 * balanceRight};
-    if (m_channels == 1)
-        gain[0] = double(volume & 0xFFFF) / 65535.0;
-    if (muted)
-        gain[0] = gain[1] = 0;
-
+    // Volume, balance and mute are already in the samples: the decoder applied them.
     int peak[2] = {0, 0};
-    for (size_t i = 0; i < frames; ++i) {
-        for (int c = 0; c < m_channels; ++c) {
-            std::int16_t &sample = samples[i * size_t(m_channels) + size_t(c)];
-            if (gain[c] != 1.0)
-                sample = std::int16_t(std::lround(sample * gain[c]));
-            peak[c] = std::max(peak[c], std::abs(int(sample)));
-        }
+    measurePeaks(samples, frames, m_channels, peak);
+    for (int c = 0; c < m_channels; ++c) {
+        if (!m_silenced[c])
+            continue;
+        for (size_t i = 0; i < frames; ++i)
+            samples[i * size_t(m_channels) + size_t(c)] = 0;
+        peak[c] = 0;
     }
     m_unheardPeaks.push_back({m_written + std::int64_t(frames), peak[0], peak[1]});
 
@@ -494,26 +509,42 @@ void Mpg123Engine::Worker::publishPeaks(std::int64_t heard)
     }
 }
 
-void Mpg123Engine::Worker::applyEqualizer(bool force)
+// The decoder's equalizer factors are linear, so the output gains of volume, balance and mute
+// ride on them: a gain on every band is a gain on the output, and no pass over the samples is
+// needed for it.
+void Mpg123Engine::Worker::applySound(bool force)
 {
+    const quint32 changes = e.m_soundChanges.load();
+    if (!force && changes == m_soundSeen)
+        return;
+    m_soundSeen = changes;
     std::optional<EqualizerInfo> bands;
     {
         std::lock_guard lock(e.m_mutex);
         bands = e.m_equalizer;
     }
-    if (!force && bands == m_equalizer)
-        return;
-    m_equalizer = bands;
+    const quint32 volume = e.m_volume.load();
+    const auto [balanceLeft, balanceRight] = balanceGains(e.m_balance.load());
+    double gain[2] = {double(volume & 0xFFFF) / 65535.0 * balanceLeft,
+        double(volume >> 16) / 65535.0 * balanceRight};
+    // A mono stream has one channel, on the left volume, which balance does not move.
+    if (m_channels == 1)
+        gain[0] = gain[1] = double(volume & 0xFFFF) / 65535.0;
+    if (e.m_muted.load())
+        gain[0] = gain[1] = 0;
+    m_silenced[0] = gain[0] == 0;
+    m_silenced[1] = gain[1] == 0;
     if (!m_decoder)
         return;
-    if (!bands) {
+    if (!bands && gain[0] == 1 && gain[1] == 1) {
         mpg123_reset_eq(m_decoder.get());
         return;
     }
     for (int band = 0; band < 32; ++band) {
-        mpg123_eq(m_decoder.get(), MPG123_LEFT, band, equalizerFactor((*bands)[size_t(band)]));
-        mpg123_eq(
-            m_decoder.get(), MPG123_RIGHT, band, equalizerFactor((*bands)[size_t(band) + 32]));
+        const double left = bands ? equalizerFactor((*bands)[size_t(band)]) : 1.0;
+        const double right = bands ? equalizerFactor((*bands)[size_t(band) + 32]) : 1.0;
+        mpg123_eq(m_decoder.get(), MPG123_LEFT, band, left * gain[0]);
+        mpg123_eq(m_decoder.get(), MPG123_RIGHT, band, right * gain[1]);
     }
 }
 

@@ -49,7 +49,7 @@ private:
     Clock::duration step();
     void endOfInput();
     void writeBlock(unsigned char *data, size_t bytes);
-    void applyEqualizer(bool force);
+    void applySound(bool force);
     std::int64_t heardPosition() const;
     void anchorClock(std::int64_t position);
     void reportTime(std::int64_t position, bool force);
@@ -95,7 +95,10 @@ private:
     std::deque<BlockPeak> m_unheardPeaks;
     void publishPeaks(std::int64_t heard);
 
-    std::optional<EqualizerInfo> m_equalizer;
+    quint32 m_soundSeen = 0; // the engine's change count the decoder's factors were set from
+    // Channels whose gain is 0: the decoder's synthesis still rings out for a moment after
+    // its factors drop to 0, so their samples are cleared to keep mute and balance exact.
+    bool m_silenced[2] = {false, false};
     std::vector<unsigned char> m_buffer;
 };
 
