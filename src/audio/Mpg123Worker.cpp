@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,29 +30,32 @@ constexpr milliseconds Lead {200};
 constexpr milliseconds MaxNap {50};
 constexpr int ReadsWithoutProgress = 64;
 
-// The largest magnitude of each channel, 0 to 32768, in one branch-free pass: the extremes
-// are kept as 16-bit values so the loop vectorises.
+// The largest magnitude of each channel, 0 to 32768, in one branch-free pass over the block:
+// the extremes are kept in eight 16-bit lanes, lane k holding channel k % channels, so each
+// step takes eight samples at once.
 void measurePeaks(const std::int16_t *samples, size_t frames, int channels, int peak[2])
 {
-    if (channels == 2) {
-        std::int16_t highLeft = 0, lowLeft = 0, highRight = 0, lowRight = 0;
-        for (size_t i = 0; i < frames; ++i) {
-            highLeft = std::max(highLeft, samples[2 * i]);
-            lowLeft = std::min(lowLeft, samples[2 * i]);
-            highRight = std::max(highRight, samples[2 * i + 1]);
-            lowRight = std::min(lowRight, samples[2 * i + 1]);
-        }
-        peak[0] = std::max(int(highLeft), -int(lowLeft));
-        peak[1] = std::max(int(highRight), -int(lowRight));
-        return;
+    using Lanes = std::int16_t __attribute__((vector_size(16)));
+    constexpr size_t Width = sizeof(Lanes) / sizeof(std::int16_t);
+    Lanes high = {};
+    Lanes low = {};
+    const size_t count = frames * size_t(channels);
+    size_t i = 0;
+    for (; i + Width <= count; i += Width) {
+        Lanes next;
+        std::memcpy(&next, samples + i, sizeof next);
+        high = next > high ? next : high;
+        low = next < low ? next : low;
     }
-    std::int16_t high = 0, low = 0;
-    for (size_t i = 0; i < frames; ++i) {
-        high = std::max(high, samples[i]);
-        low = std::min(low, samples[i]);
+    for (size_t k = 0; i + k < count; ++k) {
+        high[k] = std::max(high[k], samples[i + k]);
+        low[k] = std::min(low[k], samples[i + k]);
     }
-    peak[0] = std::max(int(high), -int(low));
-    peak[1] = 0;
+    peak[0] = peak[1] = 0;
+    for (size_t k = 0; k < Width; ++k) {
+        int &channelPeak = peak[k % size_t(channels)];
+        channelPeak = std::max({channelPeak, int(high[k]), -int(low[k])});
+    }
 }
 
 void raisePeak(std::atomic<int> &peak, int value)
