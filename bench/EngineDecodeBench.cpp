@@ -72,7 +72,8 @@ void configure(Mpg123Engine &engine)
     engine.SetOutputVolume(30, 255, 255);
 }
 
-// Returns false when the engine did not reach the end within the limit.
+// Plays the engine's input to its end, opening path first unless it is empty; false when the
+// end did not come within a minute.
 bool playToEnd(Mpg123Engine &engine, const QString &path)
 {
     QEventLoop loop;
@@ -84,20 +85,50 @@ bool playToEnd(Mpg123Engine &engine, const QString &path)
         }
     });
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    engine.InputOpen(path);
+    if (!path.isEmpty())
+        engine.InputOpen(path);
     engine.Play();
     loop.exec();
     return ended;
 }
 
-void setThroughput(benchmark::State &state)
+// Opens path and waits until its length scan is done; false when it did not end within a minute.
+bool openAndScan(Mpg123Engine &engine, const QString &path)
 {
-    state.SetBytesProcessed(state.iterations() * PcmBytes);
-    state.counters["audio_s_per_s"]
-        = benchmark::Counter(double(state.iterations()) * Seconds, benchmark::Counter::kIsRate);
+    QEventLoop loop;
+    bool scanned = false;
+    QObject::connect(&engine, &AudioEngine::InputLengthKnown, &loop, [&] {
+        scanned = true;
+        loop.quit();
+    });
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    engine.InputOpen(path);
+    loop.exec();
+    return scanned;
 }
 
-void BM_EngineDecode(benchmark::State &state)
+double processCpuSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Wall-clock throughput, and audio seconds per CPU second of the whole process (all threads),
+// which a machine busy with other work disturbs less.
+void setThroughput(benchmark::State &state, double cpuSeconds)
+{
+    const double audio = double(state.iterations()) * Seconds;
+    state.SetBytesProcessed(state.iterations() * PcmBytes);
+    state.counters["audio_s_per_s"] = benchmark::Counter(audio, benchmark::Counter::kIsRate);
+    state.counters["audio_s_per_cpu_s"] = audio / cpuSeconds;
+}
+
+// reopen: each pass opens the file again, so the engine's length scan of it (a second thread)
+// is part of the cost; otherwise the file is opened once and each pass plays it again from
+// the start, the decode path alone.
+void engineDecode(benchmark::State &state, bool reopen)
 {
     const QString path = testFile();
     if (path.isEmpty()) {
@@ -106,18 +137,34 @@ void BM_EngineDecode(benchmark::State &state)
     }
     Mpg123Engine engine(nullptr, "test", {}, Mpg123Engine::Pacing::Unpaced);
     configure(engine);
+    if (!reopen && !openAndScan(engine, path)) {
+        state.SkipWithError("the length scan did not end");
+        return;
+    }
     int peak = 0;
+    const double cpuBefore = processCpuSeconds();
     for (auto _ : state) {
-        if (!playToEnd(engine, path)) {
+        if (!playToEnd(engine, reopen ? path : QString())) {
             state.SkipWithError("the engine did not reach the end");
             return;
         }
         peak = std::max(peak, engine.readPeaks().right);
     }
-    setThroughput(state);
+    setThroughput(state, processCpuSeconds() - cpuBefore);
     state.counters["peak_right"] = peak;
 }
+
+void BM_EngineDecode(benchmark::State &state)
+{
+    engineDecode(state, false);
+}
 BENCHMARK(BM_EngineDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_EngineOpenDecode(benchmark::State &state)
+{
+    engineDecode(state, true);
+}
+BENCHMARK(BM_EngineOpenDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PlainDecode(benchmark::State &state)
 {
@@ -128,6 +175,7 @@ void BM_PlainDecode(benchmark::State &state)
     }
     const EqualizerInfo bands = someBands();
     std::vector<unsigned char> buffer;
+    const double cpuBefore = processCpuSeconds();
     for (auto _ : state) {
         Mpg123Ptr decoder = newDecoder();
         if (!decoder
@@ -150,7 +198,7 @@ void BM_PlainDecode(benchmark::State &state)
         }
         mpg123_close(decoder.get());
     }
-    setThroughput(state);
+    setThroughput(state, processCpuSeconds() - cpuBefore);
 }
 BENCHMARK(BM_PlainDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -163,17 +211,11 @@ void BM_EnginePlayCpu(benchmark::State &state)
         state.SkipWithError("sox or lame failed");
         return;
     }
-    const auto cpuSeconds = [] {
-        rusage usage {};
-        getrusage(RUSAGE_SELF, &usage);
-        return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-            + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    };
     double share = 0;
     for (auto _ : state) {
         Mpg123Engine engine(nullptr, "test");
         configure(engine);
-        const double cpuBefore = cpuSeconds();
+        const double cpuBefore = processCpuSeconds();
         const auto wallBefore = std::chrono::steady_clock::now();
         engine.InputOpen(path);
         engine.Play();
@@ -187,7 +229,7 @@ void BM_EnginePlayCpu(benchmark::State &state)
         engine.Stop();
         const double wall
             = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
-        share = (cpuSeconds() - cpuBefore) / wall;
+        share = (processCpuSeconds() - cpuBefore) / wall;
     }
     state.counters["cpu_percent"] = share * 100;
 }
