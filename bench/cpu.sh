@@ -5,16 +5,8 @@
 set -euo pipefail
 build=${1:-build}
 seconds=${2:-60}
-work=$(mktemp -d)
-export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run" ZORVY_AUDIO=test
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
-
-Xvfb :98 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-export DISPLAY=:98
-sleep 1
+# shellcheck source=bench/xvfb-session.sh
+source "$(dirname "$0")/xvfb-session.sh" 98
 
 sox -q -n -r 44100 -c 2 "$work/song.wav" synth $((seconds + 10)) sine 440 sine 660 remix 1 2
 lame --silent -b 192 "$work/song.wav" "$work/song.mp3"

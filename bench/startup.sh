@@ -5,16 +5,8 @@
 set -euo pipefail
 build=${1:-build}
 runs=${2:-10}
-work=$(mktemp -d)
-export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run" ZORVY_AUDIO=test
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
-
-Xvfb :97 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-export DISPLAY=:97
-sleep 1
+# shellcheck source=bench/xvfb-session.sh
+source "$(dirname "$0")/xvfb-session.sh" 97
 
 # Milliseconds from exec to the first visible window of the process.
 time_to_window() {
