@@ -3,7 +3,6 @@
 #include "core/Settings.h"
 #include "core/SharedState.h"
 #include "platform/Application.h"
-#include "skin/SkinBitmaps.h"
 #include "ui/main/MainForm.h"
 
 #include <QFileInfo>

@@ -52,7 +52,6 @@ TDataModule1::TDataModule1(
 
 TDataModule1::~TDataModule1()
 {
-    freeAboutBoxes();
     DataModule1Destroy();
 }
 

@@ -5,9 +5,7 @@
 #include "core/FormTimer.h"
 #include "core/PlaylistFile.h"
 
-#include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QTime>
 #include <QTimer>
@@ -22,7 +20,6 @@ namespace zorvy {
 class AudioEngine;
 class MainView;
 class PlaylistView;
-class TAboutForm;
 class SettingsStore;
 struct SharedState;
 
@@ -67,8 +64,6 @@ public:
     /// The notification-area icon's menu; its actions are named as its items ("About",
     /// "shuffle1", "Next", ...). A program without widgets has none.
     std::unique_ptr<QMenu> PopupMenu1;
-    /// The about box opened last, while it is open.
-    QPointer<TAboutForm> AboutForm;
 
     int CurrentIndex = 0;
     int DiodePosition = 0;
@@ -138,7 +133,6 @@ public:
 
 private:
     void createPopupMenu1();
-    void freeAboutBoxes();
     bool keepCurrentIndexInList();
     void showTotal();
     void afterEntriesChanged();
@@ -151,7 +145,6 @@ private:
     PlaylistView *m_playlistView = nullptr;
     std::function<int(int)> m_random;
     std::function<QTime()> m_clock;
-    QList<QPointer<TAboutForm>> m_aboutBoxes; // each frees itself when closed
 };
 
 } // namespace zorvy

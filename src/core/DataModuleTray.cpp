@@ -3,7 +3,6 @@
 #include "core/MainView.h"
 #include "core/SharedState.h"
 #include "platform/Application.h"
-#include "ui/about/AboutForm.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -81,21 +80,7 @@ void TDataModule1::PopupMenu1Popup()
 
 void TDataModule1::AboutClick()
 {
-    auto *box = new TAboutForm;
-    // The main window may be hidden in the notification area: closing a box must not end the
-    // program as the last window would.
-    box->setAttribute(Qt::WA_QuitOnClose, false);
-    m_aboutBoxes.removeAll(nullptr);
-    m_aboutBoxes.append(box);
-    AboutForm = box;
-    box->show();
-}
-
-void TDataModule1::freeAboutBoxes()
-{
-    for (const QPointer<TAboutForm> &box : std::as_const(m_aboutBoxes))
-        delete box.data();
-    m_aboutBoxes.clear();
+    m_mainView.ShowAbout();
 }
 
 void TDataModule1::DataModuleFormshuffle1Click()

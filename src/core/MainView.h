@@ -5,7 +5,8 @@
 namespace zorvy {
 
 /// What the controller asks of the main window: redraw a button or the face, show a text,
-/// draw a diode segment or the VU bars, set the captions, and show, close or untray the window.
+/// draw a diode segment or the VU bars, set the captions, open the other windows, and show,
+/// close or untray the window.
 /// The main window implements it; controller tests use a recording one.
 class MainView
 {
@@ -58,6 +59,8 @@ public:
     /// Open the playlist or the equalizer window unless it is open.
     virtual void ShowPlaylist() = 0;
     virtual void ShowEqualizer() = 0;
+    /// Opens another about box (every call opens one more, none modal).
+    virtual void ShowAbout() = 0;
     /// Shows the window again after it was hidden to the notification area.
     virtual void ShowMainWindow() = 0;
     /// Closes the window, which ends the program.

@@ -1,7 +1,5 @@
 #include "skin/SkinBitmaps.h"
 
-#include "platform/Dialogs.h"
-
 #include <QFile>
 #include <QLoggingCategory>
 
@@ -163,17 +161,6 @@ void SkinBitmaps::FreeSkinBitmaps()
     m_images.clear();
     m_failedFile.clear();
     m_loaded = false;
-}
-
-QString missingFilesMessage(const QString &skinFolder)
-{
-    return QStringLiteral("Can not find required files: ") + skinFolder + QStringLiteral("/*.bmp");
-}
-
-void ShowMissingSkinFiles(const QString &skinFolder)
-{
-    Dialogs::instance().showMessage(
-        Dialogs::Icon::Warning, QStringLiteral("Zorvy"), missingFilesMessage(skinFolder));
 }
 
 } // namespace zorvy

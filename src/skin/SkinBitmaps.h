@@ -28,6 +28,7 @@ public:
 
     /// Loads every file from skinFolder, one after the other, stopping at the first one that
     /// fails; then nothing stays loaded and failedFile() names it. Returns whether all loaded.
+    /// Nothing is shown to the user here: the window's owner tells the user.
     bool LoadSkinBitmaps(const QString &skinFolder);
     void FreeSkinBitmaps();
 
@@ -45,11 +46,5 @@ private:
     QString m_failedFile;
     bool m_loaded = false;
 };
-
-/// The warning shown when a window's skin does not load completely.
-QString missingFilesMessage(const QString &skinFolder);
-/// Shows that warning and returns when the user has closed it. The caller then ends the
-/// program with exit code 0 without storing any settings.
-void ShowMissingSkinFiles(const QString &skinFolder);
 
 } // namespace zorvy

@@ -8,12 +8,31 @@
 #include <QPainter>
 #include <QWindow>
 
+#include <span>
+
 Q_LOGGING_CATEGORY(lcSkinnedWindow, "zorvy.skin.window")
 
 namespace zorvy {
 
-SkinnedWindow::SkinnedWindow(QWidget *parent)
+namespace {
+
+// The entry of a section in one of the window's tables of defaults.
+template<typename Section>
+const Section *findSection(std::span<const Section> table, const QString &name)
+{
+    for (const Section &section : table) {
+        if (name == QLatin1String(section.name))
+            return &section;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+SkinnedWindow::SkinnedWindow(const skinfiles::WindowSkin &skin, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+    , m_skin(skin)
+    , m_bitmaps(skin.bitmaps)
 {
     // The face is always painted whole from the canvas: nothing needs erasing first.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -52,14 +71,120 @@ void SkinnedWindow::drawOnFace(QPoint at, const QImage &image, const QRect &sour
     showFace(QRect(at, from.size()));
 }
 
-void SkinnedWindow::shapeFromLayout(
-    const SkinLayout &layout, const QString &section, const QImage &background)
+bool SkinnedWindow::loadSkinBitmaps(const QString &skinFolder)
 {
-    if (layout.ReadInteger(section, QStringLiteral("Enabled"), 0) != 1)
+    if (!m_bitmaps.LoadSkinBitmaps(skinFolder))
+        return false;
+    setFaceSize(background().size());
+    return true;
+}
+
+void SkinnedWindow::FreeSkinBitmaps()
+{
+    m_bitmaps.FreeSkinBitmaps();
+}
+
+const SkinLayout &SkinnedWindow::layout() const
+{
+    // Before the layout is opened every value reads as its default.
+    static const SkinLayout noFile;
+    const SkinLayout *file = layoutFile();
+    return file ? *file : noFile;
+}
+
+QPoint SkinnedWindow::origin(const QString &section) const
+{
+    const skinfiles::ImageSection *defaults = findSection(m_skin.images, section);
+    return QPoint(layout().ReadInteger(section, QStringLiteral("X1"), defaults ? defaults->x1 : 0),
+        layout().ReadInteger(section, QStringLiteral("Y1"), defaults ? defaults->y1 : 0));
+}
+
+bool SkinnedWindow::inElementBox(
+    int x, int y, const QString &section, const QImage &boxImage, int widthFactor) const
+{
+    const QPoint at = origin(section);
+    const int width = boxImage.width() * widthFactor;
+    return at.x() <= x && x <= at.x() + width && at.y() <= y && y <= at.y() + boxImage.height();
+}
+
+QRect SkinnedWindow::textBox(const QString &section) const
+{
+    const skinfiles::TextSection none {nullptr, 0, 0, 0, 0};
+    const skinfiles::TextSection *found = findSection(m_skin.texts, section);
+    const skinfiles::TextSection &defaults = found ? *found : none;
+    const SkinLayout &l = layout();
+    const int x1 = l.ReadInteger(section, QStringLiteral("X1"), defaults.x1);
+    const int y1 = l.ReadInteger(section, QStringLiteral("Y1"), defaults.y1);
+    const int x2 = l.ReadInteger(section, QStringLiteral("X2"), defaults.x2);
+    const int y2 = l.ReadInteger(section, QStringLiteral("Y2"), defaults.y2);
+    // Right and bottom edges are excluded, as the layout's rectangles are.
+    return QRect(x1, y1, x2 - x1, y2 - y1);
+}
+
+QFont SkinnedWindow::textFont(const QString &section) const
+{
+    const SkinLayout &l = layout();
+    QFont font(
+        l.ReadString(section, QStringLiteral("Font"), QLatin1String(skinfiles::DefaultFont)));
+    const int size = l.ReadInteger(section, QStringLiteral("Size"), skinfiles::DefaultSize);
+    if (size > 0)
+        font.setPointSize(size);
+    else if (size < 0)
+        font.setPixelSize(-size); // a negative size gives the character height in pixels
+    font.setBold(l.ReadBool(section, QStringLiteral("Bold"), skinfiles::DefaultBold));
+    return font;
+}
+
+QColor SkinnedWindow::backgroundPixel(QPoint point) const
+{
+    if (!m_bitmaps.isLoaded())
+        return QColor(Qt::white);
+    const QImage &image = background();
+    return image.valid(point) ? QColor(image.pixel(point)) : QColor(Qt::white);
+}
+
+void SkinnedWindow::drawText(
+    const QRect &box, const QFont &font, const QString &text, const QColor &fill, const QColor &ink)
+{
+    if (box.isEmpty() || m_canvas.isNull())
         return;
-    const QPoint key(layout.ReadInteger(section, QStringLiteral("X"), 0),
-        layout.ReadInteger(section, QStringLiteral("Y"), 0));
-    m_shape = SkinShape(background, key);
+    {
+        QPainter painter(&m_canvas);
+        painter.setClipRect(box);
+        painter.fillRect(box, fill);
+        painter.setFont(font);
+        painter.setPen(ink);
+        painter.drawText(QPointF(box.left(), box.top() + painter.fontMetrics().ascent()), text);
+    }
+    showFace(box);
+}
+
+void SkinnedWindow::drawTextField(const QString &section, const QString &text)
+{
+    if (!m_bitmaps.isLoaded())
+        return;
+    const QRect box = textBox(section);
+    if (box.isEmpty())
+        return;
+    drawText(box, textFont(section), text, backgroundPixel(box.topLeft()));
+}
+
+void SkinnedWindow::DrawButton(
+    bool flag, const QString &section, const QImage &flagImage, const QImage &clearImage)
+{
+    drawOnFace(origin(section), flag ? flagImage : clearImage);
+}
+
+void SkinnedWindow::ApplySkinRegion()
+{
+    if (!m_bitmaps.isLoaded())
+        return;
+    const QString section = QLatin1String(m_skin.transparency);
+    if (layout().ReadInteger(section, QStringLiteral("Enabled"), 0) != 1)
+        return;
+    const QPoint key(layout().ReadInteger(section, QStringLiteral("X"), 0),
+        layout().ReadInteger(section, QStringLiteral("Y"), 0));
+    m_shape = SkinShape(background(), key);
     m_shaped = m_shape.isShaped();
     if (!m_shaped)
         return; // no pixel matched, or too many rectangles: the window stays rectangular

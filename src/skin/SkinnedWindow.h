@@ -1,7 +1,11 @@
 #pragma once
 
+#include "skin/SkinBitmaps.h"
+#include "skin/SkinFiles.h"
 #include "skin/SkinRegion.h"
 
+#include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QWidget>
 
@@ -15,11 +19,15 @@ class SkinLayout;
 /// drawing operation paints there and then shows the rectangle it touched, and the paint event
 /// only copies the image. A press on an element goes to the window's HitElement; a press on any
 /// other point of the face drags the window.
+///
+/// The base holds what the three windows share: their bitmaps (named by the window's entry in
+/// SkinFiles.h, the background first), the layout look-ups with each section's own defaults,
+/// buttons, text fields and the transparent shape.
 class SkinnedWindow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit SkinnedWindow(QWidget *parent = nullptr);
+    explicit SkinnedWindow(const skinfiles::WindowSkin &skin, QWidget *parent = nullptr);
 
     /// The face as last drawn; tests read pixels here.
     const QImage &canvas() const { return m_canvas; }
@@ -32,22 +40,67 @@ public:
     /// one element lies there.
     virtual bool HitElement(int x, int y, bool perform) = 0;
 
+    /// Frees every bitmap; nothing draws and nothing hits until the next load.
+    void FreeSkinBitmaps();
+    /// Shapes the window from its transparency section: unless "Enabled" is exactly 1 the
+    /// window stays rectangular; else the colour of the background's pixel at "X", "Y" is cut
+    /// away.
+    void ApplySkinRegion();
+    /// Draws flagImage when flag is set, else clearImage, at the section's "X1", "Y1".
+    void DrawButton(
+        bool flag, const QString &section, const QImage &flagImage, const QImage &clearImage);
+
+    const SkinBitmaps &bitmaps() const { return m_bitmaps; }
+    /// The file that stopped the last load; empty when it loaded completely.
+    QString failedSkinFile() const { return m_bitmaps.failedFile(); }
+
 Q_SIGNALS:
     /// The window has moved; windows docked to it follow.
     void moved(QPoint topLeft);
 
 protected:
+    /// Loads the window's bitmaps from skinFolder and gives the window the background's size.
+    /// False when a file is missing or damaged (failedSkinFile() names it): nothing is shown
+    /// here, the window's owner tells the user.
+    bool loadSkinBitmaps(const QString &skinFolder);
+    /// The layout file the window reads; nullptr before it is opened, when every value reads
+    /// as its default.
+    virtual const SkinLayout *layoutFile() const { return nullptr; }
+    const SkinLayout &layout() const;
+
+    template<typename E>
+    requires std::is_enum_v<E>
+    const QImage &image(E which) const { return m_bitmaps[which]; }
+    const QImage &background() const { return m_bitmaps.at(0); }
+
+    /// "X1", "Y1" of one of the window's image sections, with that section's own defaults.
+    QPoint origin(const QString &section) const;
+    /// Whether (x, y) lies on an element's box: from the section's "X1", "Y1", as wide as
+    /// widthFactor times boxImage and as high, both far edges included (the box reaches one
+    /// pixel past the image, so QRect::contains would miss that pixel).
+    bool inElementBox(
+        int x, int y, const QString &section, const QImage &boxImage, int widthFactor = 1) const;
+    /// A text field's rectangle ("X1", "Y1", "X2", "Y2", right and bottom excluded) and font
+    /// ("Font", "Size", "Bold"), with the section's own defaults.
+    QRect textBox(const QString &section) const;
+    QFont textFont(const QString &section) const;
+    /// The colour of the background's pixel at point: a field's fill. White off the image, so
+    /// the black text stays readable.
+    QColor backgroundPixel(QPoint point) const;
+    /// One opaque text output: fills box, then writes text from its top-left corner in ink,
+    /// clipped to box. Nothing is drawn for an empty box.
+    void drawText(const QRect &box, const QFont &font, const QString &text, const QColor &fill,
+        const QColor &ink = Qt::black);
+    /// A text field as every window draws it: its box filled with the background's colour at
+    /// the box's corner, the text in black.
+    void drawTextField(const QString &section, const QString &text);
+
     /// Gives the window and its face the size of its background bitmap.
     void setFaceSize(QSize size);
     /// Shows a rectangle of the face that has just been drawn.
     void showFace(const QRect &rect);
     /// Draws source (all of image when null) with its top-left corner at at, opaquely.
     void drawOnFace(QPoint at, const QImage &image, const QRect &source = QRect());
-    /// The shaping step of the three windows: reads "Enabled", "X" and "Y" of the
-    /// transparency section and cuts the key colour of background out of the window.
-    void shapeFromLayout(
-        const SkinLayout &layout, const QString &section, const QImage &background);
-
     /// A press of any button on an element. The default runs HitElement with Perform set.
     virtual void FormMouseDown(Qt::MouseButton button, QPoint point);
     /// A docked window answers false and cannot be dragged by itself.
@@ -64,6 +117,8 @@ protected:
     QImage m_canvas; // the face; every draw goes here first
 
 private:
+    const skinfiles::WindowSkin &m_skin;
+    SkinBitmaps m_bitmaps;
     SkinShape m_shape;
     bool m_shaped = false;
     std::optional<QPoint> m_dragOffset; // pointer to window corner, while moving by hand

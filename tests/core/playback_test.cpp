@@ -1,4 +1,4 @@
-#include "ControllerFixture.h"
+#include "support/PlayerFixture.h"
 
 #include <QTest>
 

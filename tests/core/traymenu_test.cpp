@@ -1,12 +1,8 @@
-#include "ControllerFixture.h"
-
-#include "ui/about/AboutForm.h"
+#include "support/PlayerFixture.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QMenu>
 #include <QTest>
-#include <QTimer>
 
 using namespace zorvy;
 
@@ -36,9 +32,8 @@ private Q_SLOTS:
     void transportItems_data();
     void transportItems();
     void shuffleTogglesOnlyItsMode();
-    void aboutOpensAnotherBoxEachTime();
-    void openAndExitReachTheMainWindowInOrder_data();
-    void openAndExitReachTheMainWindowInOrder();
+    void itemsReachTheMainWindowInOrder_data();
+    void itemsReachTheMainWindowInOrder();
 };
 
 void TrayMenuTest::popupFollowsTheFlags_data()
@@ -183,43 +178,13 @@ void TrayMenuTest::shuffleTogglesOnlyItsMode()
     QVERIFY(!item(f.module, "shuffle1")->isChecked());
 }
 
-void TrayMenuTest::aboutOpensAnotherBoxEachTime()
-{
-    ControllerFixture f;
-
-    item(f.module, "About")->trigger();
-    const QPointer<TAboutForm> first = f.module.AboutForm;
-    item(f.module, "About")->trigger();
-    const QPointer<TAboutForm> second = f.module.AboutForm;
-
-    QVERIFY(first && second);
-    QVERIFY(first != second);
-    QVERIFY(first->isVisible() && second->isVisible());
-    QVERIFY(!first->isModal() && !second->isModal());
-
-    // Closing one frees it and leaves the other open.
-    first->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!first);
-    QVERIFY(second && second->isVisible());
-
-    // With the main window hidden in the notification area the box is the last window shown;
-    // closing it must not end the program. Only a running application loop would end.
-    QTimer::singleShot(0, second.data(), &QWidget::close);
-    QTimer stillRunning;
-    stillRunning.setSingleShot(true);
-    connect(&stillRunning, &QTimer::timeout, qApp, [] { QCoreApplication::exit(7); });
-    stillRunning.start(300);
-    QCOMPARE(QApplication::exec(), 7);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!second);
-}
-
-void TrayMenuTest::openAndExitReachTheMainWindowInOrder_data()
+void TrayMenuTest::itemsReachTheMainWindowInOrder_data()
 {
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<QStringList>("viewCalls");
 
+    QTest::newRow("about opens another box")
+        << QByteArray("About") << QStringList {QStringLiteral("ShowAbout")};
     QTest::newRow("open shows, then removes the icon")
         << QByteArray("maximizeZorvy1")
         << QStringList {QStringLiteral("ShowMainWindow"), QStringLiteral("RemoveTrayIcon")};
@@ -228,7 +193,7 @@ void TrayMenuTest::openAndExitReachTheMainWindowInOrder_data()
         << QStringList {QStringLiteral("RemoveTrayIcon"), QStringLiteral("CloseMainWindow")};
 }
 
-void TrayMenuTest::openAndExitReachTheMainWindowInOrder()
+void TrayMenuTest::itemsReachTheMainWindowInOrder()
 {
     QFETCH(QByteArray, name);
     QFETCH(QStringList, viewCalls);

@@ -1,6 +1,5 @@
 #include "support/TestSkin.h"
 
-#include "platform/Dialogs.h"
 #include "skin/SkinBitmaps.h"
 
 #include <QBuffer>
@@ -53,20 +52,6 @@ QByteArray rle8Bitmap(bool withEnd)
     return data;
 }
 
-class RecordingDialogs : public Dialogs
-{
-public:
-    QStringList askOpenFiles(const QString &, const QString &, bool) override { return {}; }
-    QString askSaveFile(const QString &, const QString &, const QString &) override { return {}; }
-    void showMessage(Icon icon, const QString &, const QString &text) override
-    {
-        icons << icon;
-        texts << text;
-    }
-    QList<Icon> icons;
-    QStringList texts;
-};
-
 constexpr const char *ThreeFiles[] = {"main.bmp", "m_logo.bmp", "m_vu_2.bmp"};
 
 } // namespace
@@ -81,7 +66,6 @@ private Q_SLOTS:
     void loadsEveryFileByName();
     void anyBadFileFailsTheLoad_data();
     void anyBadFileFailsTheLoad();
-    void missingFilesMessage();
 };
 
 void SkinBitmapsTest::readsOnlyWholeBitmaps_data()
@@ -208,17 +192,6 @@ void SkinBitmapsTest::anyBadFileFailsTheLoad()
     QVERIFY(!bitmaps.LoadSkinBitmaps(skin.folder()));
     QVERIFY(!bitmaps.isLoaded());
     QCOMPARE(bitmaps.failedFile(), file);
-}
-
-void SkinBitmapsTest::missingFilesMessage()
-{
-    RecordingDialogs dialogs;
-    Dialogs::install(&dialogs);
-    ShowMissingSkinFiles(QStringLiteral("/opt/zorvy/Skins/Zorvy"));
-    Dialogs::install(nullptr);
-    QCOMPARE(dialogs.texts,
-        QStringList {QStringLiteral("Can not find required files: /opt/zorvy/Skins/Zorvy/*.bmp")});
-    QCOMPARE(dialogs.icons, QList<Dialogs::Icon> {Dialogs::Icon::Warning});
 }
 
 QTEST_MAIN(SkinBitmapsTest)

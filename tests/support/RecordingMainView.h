@@ -43,6 +43,7 @@ public:
     }
     void ShowPlaylist() override { calls.append(QStringLiteral("ShowPlaylist")); }
     void ShowEqualizer() override { calls.append(QStringLiteral("ShowEqualizer")); }
+    void ShowAbout() override { calls.append(QStringLiteral("ShowAbout")); }
     void ShowMainWindow() override { calls.append(QStringLiteral("ShowMainWindow")); }
     void CloseMainWindow() override { calls.append(QStringLiteral("CloseMainWindow")); }
     void RemoveTrayIcon() override { calls.append(QStringLiteral("RemoveTrayIcon")); }

@@ -20,6 +20,7 @@ public:
         QString filter; // the filter, or the message's text
         QString defaultSuffix;
         bool multiple = false;
+        Icon icon = Icon::Information; // of a message
     };
 
     ScriptedDialogs() { Dialogs::install(this); }
@@ -38,9 +39,9 @@ public:
         questions.append({QStringLiteral("save"), title, filter, defaultSuffix, false});
         return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
     }
-    void showMessage(Icon, const QString &title, const QString &text) override
+    void showMessage(Icon icon, const QString &title, const QString &text) override
     {
-        questions.append({QStringLiteral("message"), title, text, QString(), false});
+        questions.append({QStringLiteral("message"), title, text, QString(), false, icon});
     }
 
     QList<QStringList> openAnswers;

@@ -1,52 +1,31 @@
 #include "TestSkin.h"
 
+#include "skin/SkinFiles.h"
+
 #include <QFile>
 
 #include <stdexcept>
+#include <string_view>
 
 namespace zorvy::test {
 
 namespace {
 
-struct File
+using namespace skinfiles;
+
+struct Size
 {
-    const char *name;
+    const char *file;
     int width;
     int height;
 };
 
-// Buttons are 20 x 12, diode segments 8 x 6, VU bars 6 x 40.
-constexpr File Files[] = {
+// Every other bitmap is a 20 x 12 button. Diode segments are 8 x 6, VU bars 6 x 40.
+constexpr Size Sizes[] = {
     {"main.bmp", 350, 200},
     {"m_logo.bmp", 30, 20},
     {"m_exit_1.bmp", 12, 10},
     {"m_mini_1.bmp", 12, 10},
-    {"m_vol_1.bmp", 20, 12},
-    {"m_vol_2.bmp", 20, 12},
-    {"m_mt_1.bmp", 20, 12},
-    {"m_mt_2.bmp", 20, 12},
-    {"m_bal_1.bmp", 20, 12},
-    {"m_bal_2.bmp", 20, 12},
-    {"m_shl_1.bmp", 20, 12},
-    {"m_shl_2.bmp", 20, 12},
-    {"m_rpt_1.bmp", 20, 12},
-    {"m_rpt_2.bmp", 20, 12},
-    {"m_cfg_1.bmp", 20, 12},
-    {"m_cfg_2.bmp", 20, 12},
-    {"m_eq_1.bmp", 20, 12},
-    {"m_eq_2.bmp", 20, 12},
-    {"m_pl_1.bmp", 20, 12},
-    {"m_pl_2.bmp", 20, 12},
-    {"m_prev_1.bmp", 20, 12},
-    {"m_prev_2.bmp", 20, 12},
-    {"m_stop_1.bmp", 20, 12},
-    {"m_stop_2.bmp", 20, 12},
-    {"m_play_1.bmp", 20, 12},
-    {"m_play_2.bmp", 20, 12},
-    {"m_paus_1.bmp", 20, 12},
-    {"m_paus_2.bmp", 20, 12},
-    {"m_next_1.bmp", 20, 12},
-    {"m_next_2.bmp", 20, 12},
     {"m_diod_1.bmp", 8, 6},
     {"m_diod_2.bmp", 8, 6},
     {"m_vu_1.bmp", 6, 40},
@@ -54,18 +33,10 @@ constexpr File Files[] = {
     {"playlist.bmp", 350, 500},
     {"p_logo.bmp", 30, 20},
     {"p_exit_1.bmp", 12, 10},
-    {"p_pl_1.bmp", 20, 12},
-    {"p_file_1.bmp", 20, 12},
-    {"p_sav_1.bmp", 20, 12},
-    {"p_sav_2.bmp", 20, 12},
-    {"p_rm_1.bmp", 20, 12},
-    {"p_rm_2.bmp", 20, 12},
     {"p_scru_1.bmp", 12, 12},
     {"p_scru_2.bmp", 12, 12},
     {"p_scrd_1.bmp", 12, 12},
     {"p_scrd_2.bmp", 12, 12},
-    {"p_srt_1.bmp", 20, 12},
-    {"p_srt_2.bmp", 20, 12},
     {"p_diod_1.bmp", 8, 100},
     {"p_diod_2.bmp", 8, 100},
     {"eq.bmp", 150, 59},
@@ -79,13 +50,90 @@ constexpr File Files[] = {
     {"e_bar_2.bmp", 8, 40},
 };
 
+constexpr bool sizesNameSkinFiles()
+{
+    for (const Size &entry : Sizes) {
+        bool found = false;
+        for (const WindowSkin *window : Windows) {
+            for (const char *file : window->bitmaps)
+                found = found || std::string_view(file) == entry.file;
+        }
+        if (!found)
+            return false;
+    }
+    return true;
+}
+static_assert(sizesNameSkinFiles());
+
+// Where the main window's elements lie, apart from each other.
+struct Place
+{
+    const char *section;
+    int x1;
+    int y1;
+};
+
+constexpr Place Places[] = {
+    {MainLogo, 6, 128},
+    {MainExit, 334, 4},
+    {MainMinimize, 318, 4},
+    {Volume, 10, 10},
+    {Mute, 40, 10},
+    {Balance, 70, 10},
+    {Shuffle, 100, 10},
+    {MainRepeat, 130, 10},
+    {Config, 160, 10},
+    {MainEQ, 190, 10},
+    {Previous, 10, 40},
+    {Playlist, 40, 40},
+    {Stop, 70, 40},
+    {Play, 100, 40},
+    {MainPause, 130, 40},
+    {Next, 160, 40},
+    {MainDiod, 8, 177},
+    {MainVU, 286, 18},
+};
+
+struct Field
+{
+    const char *section;
+    int x1;
+    int y1;
+    int x2;
+    int y2;
+    bool bold;
+};
+
+constexpr Field Fields[] = {
+    {Title, 10, 70, 200, 84, true},
+    {Artist, 10, 86, 200, 100, true},
+    {Length, 210, 70, 260, 84, true},
+    {Time, 210, 86, 260, 100, true},
+    {Current, 270, 70, 300, 84, true},
+    {Total, 270, 86, 300, 100, true},
+    {Bitrate, 10, 104, 60, 118, true},
+    {Frequency, 70, 104, 120, 118, true},
+    {Help, 130, 104, 300, 118, false},
+};
+
+// Every bitmap of the three windows, main window first, in the order of their tables.
+QStringList allFiles()
+{
+    QStringList names;
+    for (const WindowSkin *window : Windows) {
+        for (const char *file : window->bitmaps)
+            names << QLatin1String(file);
+    }
+    return names;
+}
+
 int indexOf(const QString &file)
 {
-    for (int i = 0; i < int(std::size(Files)); ++i) {
-        if (file == QLatin1String(Files[i].name))
-            return i;
-    }
-    throw std::invalid_argument("not a skin file: " + file.toStdString());
+    static const QStringList files = allFiles();
+    const qsizetype index = files.indexOf(file);
+    if (index < 0)
+        throw std::invalid_argument("not a skin file: " + file.toStdString());
+    return int(index);
 }
 
 // Distinct for every file (the red part alone differs), never black or white.
@@ -94,16 +142,21 @@ QRgb colourAt(int index)
     return qRgb(40 + index * 3, 250 - index * 3, 30 + (index * 53) % 200);
 }
 
+QByteArray number(int value)
+{
+    return QByteArray::number(value);
+}
+
 } // namespace
 
 TestSkin::TestSkin()
 {
     if (!m_dir.isValid())
         throw std::runtime_error("no temporary folder for the test skin");
-    for (const File &file : Files) {
-        QImage image(file.width, file.height, QImage::Format_RGB32);
-        image.fill(colour(QLatin1String(file.name)));
-        writeImage(QLatin1String(file.name), image);
+    for (const QString &file : fileNames()) {
+        QImage image(size(file), QImage::Format_RGB32);
+        image.fill(colour(file));
+        writeImage(file, image);
     }
     writeLayout(defaultLayout());
 }
@@ -115,8 +168,12 @@ QRgb TestSkin::colour(const QString &file) const
 
 QSize TestSkin::size(const QString &file) const
 {
-    const File &entry = Files[indexOf(file)];
-    return QSize(entry.width, entry.height);
+    indexOf(file); // refuses a name that is no skin file
+    for (const Size &entry : Sizes) {
+        if (file == QLatin1String(entry.file))
+            return QSize(entry.width, entry.height);
+    }
+    return QSize(20, 12);
 }
 
 void TestSkin::writeImage(const QString &file, const QImage &image) const
@@ -132,48 +189,30 @@ void TestSkin::remove(const QString &file) const
 
 void TestSkin::writeLayout(const QByteArray &text) const
 {
-    QFile file(path(QStringLiteral("Zorvy.cfg")));
+    QFile file(path(QLatin1String(LayoutFile)));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size())
         throw std::runtime_error("cannot write the test layout");
 }
 
 QByteArray TestSkin::defaultLayout()
 {
-    return QByteArrayLiteral("[Main Logo]\nX1=6\nY1=128\n"
-                             "[Main Exit]\nX1=334\nY1=4\n"
-                             "[Main Minimize]\nX1=318\nY1=4\n"
-                             "[Volume]\nX1=10\nY1=10\n"
-                             "[Mute]\nX1=40\nY1=10\n"
-                             "[Balance]\nX1=70\nY1=10\n"
-                             "[Shuffle]\nX1=100\nY1=10\n"
-                             "[Main Repeat]\nX1=130\nY1=10\n"
-                             "[Config]\nX1=160\nY1=10\n"
-                             "[Main EQ]\nX1=190\nY1=10\n"
-                             "[Previous]\nX1=10\nY1=40\n"
-                             "[Playlist]\nX1=40\nY1=40\n"
-                             "[Stop]\nX1=70\nY1=40\n"
-                             "[Play]\nX1=100\nY1=40\n"
-                             "[Main Pause]\nX1=130\nY1=40\n"
-                             "[Next]\nX1=160\nY1=40\n"
-                             "[Main Diod]\nX1=8\nY1=177\n"
-                             "[Main VU]\nX1=286\nY1=18\n"
-                             "[Title]\nX1=10\nY1=70\nX2=200\nY2=84\n"
-                             "[Artist]\nX1=10\nY1=86\nX2=200\nY2=100\n"
-                             "[Length]\nX1=210\nY1=70\nX2=260\nY2=84\n"
-                             "[Time]\nX1=210\nY1=86\nX2=260\nY2=100\n"
-                             "[Current]\nX1=270\nY1=70\nX2=300\nY2=84\n"
-                             "[Total]\nX1=270\nY1=86\nX2=300\nY2=100\n"
-                             "[Bitrate]\nX1=10\nY1=104\nX2=60\nY2=118\n"
-                             "[Frequency]\nX1=70\nY1=104\nX2=120\nY2=118\n"
-                             "[Help]\nX1=130\nY1=104\nX2=300\nY2=118\nBold=0\n");
+    QByteArray text;
+    for (const Place &place : Places) {
+        text += QByteArray("[") + place.section + "]\nX1=" + number(place.x1)
+            + "\nY1=" + number(place.y1) + '\n';
+    }
+    for (const Field &field : Fields) {
+        text += QByteArray("[") + field.section + "]\nX1=" + number(field.x1) + "\nY1="
+            + number(field.y1) + "\nX2=" + number(field.x2) + "\nY2=" + number(field.y2) + '\n';
+        if (!field.bold)
+            text += "Bold=0\n";
+    }
+    return text;
 }
 
 QStringList TestSkin::fileNames()
 {
-    QStringList names;
-    for (const File &file : Files)
-        names << QLatin1String(file.name);
-    return names;
+    return allFiles();
 }
 
 } // namespace zorvy::test

@@ -7,9 +7,9 @@
 
 namespace zorvy::test {
 
-/// A complete skin in a temporary folder: every bitmap of the three windows in one solid
-/// colour of its own, and a "Zorvy.cfg" that places the main window's elements apart from each
-/// other, so a test can tell by one pixel which image lies where.
+/// A complete skin in a temporary folder: every bitmap of the three windows (as SkinFiles.h
+/// names them) in one solid colour of its own, and a layout file that places the main window's
+/// elements apart from each other, so a test can tell by one pixel which image lies where.
 class TestSkin
 {
 public:

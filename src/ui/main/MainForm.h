@@ -2,7 +2,7 @@
 
 #include "core/MainView.h"
 #include "core/SharedState.h"
-#include "skin/SkinBitmaps.h"
+#include "skin/SkinFiles.h"
 #include "skin/SkinnedWindow.h"
 
 #include <QIcon>
@@ -20,47 +20,14 @@ namespace zorvy {
 class AudioEngine;
 class SettingsStore;
 class SkinLayout;
+class TAboutForm;
 class TDataModule1;
 
-/// The main window's bitmaps, in the order of their file-name table.
-enum class MainImage
-{
-    Main,
-    Logo,
-    Exit,
-    Minimize,
-    Vol1,
-    Vol2,
-    Mt1,
-    Mt2,
-    Bal1,
-    Bal2,
-    Shl1,
-    Shl2,
-    Rpt1,
-    Rpt2,
-    Cfg1,
-    Cfg2,
-    Eq1,
-    Eq2,
-    Pl1,
-    Pl2,
-    Prev1,
-    Prev2,
-    Stop1,
-    Stop2,
-    Play1,
-    Play2,
-    Paus1,
-    Paus2,
-    Next1,
-    Next2,
-    Diod1,
-    Diod2,
-    Vu1,
-    Vu2,
-    Count
-};
+/// The warning that a window's skin did not load completely, naming the skin folder.
+QString missingFilesMessage(const QString &skinFolder);
+/// Shows that warning and returns when the user has closed it. The caller then ends the
+/// program with exit code 0 without storing any settings.
+void ShowMissingSkinFiles(const QString &skinFolder);
 
 /// The main window's elements, in the order in which a point is tested against them.
 enum class MainElement
@@ -107,17 +74,14 @@ public:
     /// Whether a dropped or handed-over file is taken as a song (.mp2, .mp3 and the like).
     static bool IsMpegFile(const QString &fileName);
 
-    // Skin steps of the window's creation, in this order. LoadSkinBitmaps answers false when a
-    // file is missing or damaged; the caller then shows ShowMissingSkinFiles and ends.
+    // Skin steps of the window's creation, in this order, then ApplySkinRegion.
+    // LoadSkinBitmaps answers false when a file is missing or damaged (failedSkinFile() names
+    // it); the caller then shows ShowMissingSkinFiles and ends.
     bool LoadSkinBitmaps();
-    void FreeSkinBitmaps();
     void OpenSkinLayout();
-    void ApplySkinRegion();
 
     // Drawing.
     void RedrawElement(int element) override;
-    void DrawButton(
-        bool flag, const QString &section, const QImage &flagImage, const QImage &clearImage);
     void ShowText(const QString &section, int field, const QString &text) override;
     void DrawDiode(int segment, int state) override;
     void SetCaptions(const QString &caption) override;
@@ -147,6 +111,8 @@ public:
     /// Open the playlist or the equalizer window unless it is open.
     void ShowPlaylist() override;
     void ShowEqualizer() override;
+    /// Opens another about box; each is its own window and frees itself when closed.
+    void ShowAbout() override;
     /// Puts a docked playlist window on top of this one and a docked equalizer on top of the
     /// playlist window when that is open, else on top of this one.
     void dockWindows();
@@ -163,7 +129,6 @@ public:
 
     /// The stored text of field number field (1 to 9); empty for any other number.
     QString storedText(int field) const;
-    const SkinBitmaps &bitmaps() const { return m_bitmaps; }
 
     // The texts of the nine fields.
     QString FrequencyText = QStringLiteral("0");
@@ -184,6 +149,8 @@ public:
     /// The playlist and equalizer windows while they exist, for docking.
     QPointer<QWidget> PlayListForm;
     QPointer<QWidget> EQForm;
+    /// The about box opened last, while it is open.
+    QPointer<TAboutForm> AboutForm;
 
 protected:
     /// Carries out a press on one element (the walk of HitElement calls it for each element
@@ -193,17 +160,12 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void freePointHovered(QPoint point) override;
+    const zorvy::SkinLayout *layoutFile() const override { return SkinLayout.get(); }
 
 private:
-    const zorvy::SkinLayout &layout() const;
-    /// "X1", "Y1" of a main-window section, with that section's own defaults.
-    QPoint origin(const QString &section) const;
-    const QImage &image(MainImage which) const { return m_bitmaps[which]; }
-
     void takeInstanceFiles();
 
     SharedState &m_state;
-    SkinBitmaps m_bitmaps;
     SettingsStore *m_settings = nullptr;
     bool m_closed = false;
     // Handed-over files wait while a start is under way, so that the next one does not reopen
@@ -213,6 +175,7 @@ private:
     int m_startToken = 0;
     QPointer<QSystemTrayIcon> m_trayIcon;
     std::function<bool()> m_trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
+    QList<QPointer<TAboutForm>> m_aboutBoxes; // each frees itself when closed
 };
 
 } // namespace zorvy

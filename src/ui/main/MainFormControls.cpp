@@ -19,22 +19,22 @@ struct ElementBox
 };
 
 constexpr ElementBox Elements[] = {
-    {MainElement::Volume, "Volume", MainImage::Vol2, 1},
-    {MainElement::Mute, "Mute", MainImage::Mt2, 1},
-    {MainElement::Balance, "Balance", MainImage::Bal2, 1},
-    {MainElement::Shuffle, "Shuffle", MainImage::Shl2, 1},
-    {MainElement::Repeat, "Main Repeat", MainImage::Rpt2, 1},
-    {MainElement::Config, "Config", MainImage::Cfg2, 1},
-    {MainElement::Equalizer, "Main EQ", MainImage::Eq2, 1},
-    {MainElement::Previous, "Previous", MainImage::Prev1, 1},
-    {MainElement::Playlist, "Playlist", MainImage::Pl2, 1},
-    {MainElement::Stop, "Stop", MainImage::Stop1, 1},
-    {MainElement::Play, "Play", MainImage::Play1, 1},
-    {MainElement::Pause, "Main Pause", MainImage::Paus1, 1},
-    {MainElement::Next, "Next", MainImage::Next1, 1},
-    {MainElement::Diod, "Main Diod", MainImage::Diod1, 18}, // the whole bar
-    {MainElement::Minimize, "Main Minimize", MainImage::Minimize, 1},
-    {MainElement::Exit, "Main Exit", MainImage::Exit, 1},
+    {MainElement::Volume, skinfiles::Volume, MainImage::Vol2, 1},
+    {MainElement::Mute, skinfiles::Mute, MainImage::Mt2, 1},
+    {MainElement::Balance, skinfiles::Balance, MainImage::Bal2, 1},
+    {MainElement::Shuffle, skinfiles::Shuffle, MainImage::Shl2, 1},
+    {MainElement::Repeat, skinfiles::MainRepeat, MainImage::Rpt2, 1},
+    {MainElement::Config, skinfiles::Config, MainImage::Cfg2, 1},
+    {MainElement::Equalizer, skinfiles::MainEQ, MainImage::Eq2, 1},
+    {MainElement::Previous, skinfiles::Previous, MainImage::Prev1, 1},
+    {MainElement::Playlist, skinfiles::Playlist, MainImage::Pl2, 1},
+    {MainElement::Stop, skinfiles::Stop, MainImage::Stop1, 1},
+    {MainElement::Play, skinfiles::Play, MainImage::Play1, 1},
+    {MainElement::Pause, skinfiles::MainPause, MainImage::Paus1, 1},
+    {MainElement::Next, skinfiles::Next, MainImage::Next1, 1},
+    {MainElement::Diod, skinfiles::MainDiod, MainImage::Diod1, 18}, // the whole bar
+    {MainElement::Minimize, skinfiles::MainMinimize, MainImage::Minimize, 1},
+    {MainElement::Exit, skinfiles::MainExit, MainImage::Exit, 1},
 };
 
 constexpr bool elementsInOrder()
@@ -51,16 +51,12 @@ static_assert(elementsInOrder());
 
 bool TMainForm::HitElement(int x, int y, bool perform)
 {
-    if (!m_bitmaps.isLoaded())
+    if (!bitmaps().isLoaded())
         return false;
     bool result = false;
     // No early exit: a press on overlapping boxes runs every action in table order.
     for (const ElementBox &box : Elements) {
-        const QPoint at = origin(QLatin1String(box.section));
-        const QImage &boxImage = image(box.boxImage);
-        const int width = boxImage.width() * box.widthFactor;
-        // Both edges count: the box reaches one pixel past the image.
-        if (at.x() <= x && x <= at.x() + width && at.y() <= y && y <= at.y() + boxImage.height()) {
+        if (inElementBox(x, y, QLatin1String(box.section), image(box.boxImage), box.widthFactor)) {
             result = true;
             if (perform)
                 PerformElement(box.element, QPoint(x, y));
@@ -161,7 +157,7 @@ void TMainForm::PerformElement(MainElement element, QPoint point)
         break;
     case MainElement::Diod: {
         const int width = image(MainImage::Diod1).width();
-        const int x1 = origin(QStringLiteral("Main Diod")).x();
+        const int x1 = origin(QLatin1String(skinfiles::MainDiod)).x();
         // The pixel past the bar's end belongs to its box: it is segment 18 too.
         const int segment = std::min(width > 0 ? (point.x() - x1) / width + 1 : 1, 18);
         if (s.VolumeMode)

@@ -101,7 +101,7 @@ void TMainForm::showEvent(QShowEvent *event)
         return;
     guarded([this] { FormShow(); });
     // The face is rebuilt whenever the window appears, as the system's paint would.
-    if (m_bitmaps.isLoaded())
+    if (bitmaps().isLoaded())
         FormPaint();
 }
 

@@ -1,4 +1,4 @@
-#include "MainFormFixture.h"
+#include "support/MainWindowFixture.h"
 
 #include <QSignalSpy>
 
@@ -27,7 +27,7 @@ bool SharedState::*flagNamed(const QString &name)
 }
 
 // The diode bar of the test skin: 18 segments of 8 x 6 from (8, 177).
-QString barOnCanvas(const MainFormFixture &f)
+QString barOnCanvas(const MainWindowFixture<> &f)
 {
     QString text;
     for (int k = 1; k <= 18; ++k) {
@@ -119,7 +119,7 @@ void MainFormControlsTest::modeAndWindowButtons()
     QFETCH(QStringList, firstCalls);
     QFETCH(QStringList, secondCalls);
     QFETCH(bool, secondPressClears);
-    MainFormFixture f;
+    MainWindowFixture<> f;
     bool SharedState::*const member = flagNamed(flag);
     const QPoint windowAt = f.form->pos();
 
@@ -138,7 +138,7 @@ void MainFormControlsTest::modeAndWindowButtons()
 
 void MainFormControlsTest::shuffleRecomputesPreviousAndNext()
 {
-    MainFormFixture f;
+    MainWindowFixture<> f;
     f.fill(2);
     f.press(QPoint(100, 10));
     QVERIFY(f.state.PreviousButtonUp);
@@ -154,7 +154,7 @@ void MainFormControlsTest::shuffleRecomputesPreviousAndNext()
 
 void MainFormControlsTest::playPauseResumeStop()
 {
-    MainFormFixture f;
+    MainWindowFixture<> f;
     const QStringList paths = f.fill(2);
     f.state.PlayButtonUp = true;
     const QPoint play(120, 52);
@@ -213,7 +213,7 @@ void MainFormControlsTest::guardedButtonsDoNothing()
 {
     QFETCH(QPoint, point);
     QFETCH(QString, upFlags);
-    MainFormFixture f;
+    MainWindowFixture<> f;
     f.fill(3);
     for (const QString &flag : upFlags.split(u','))
         f.state.*flagNamed(flag) = true;
@@ -247,7 +247,7 @@ void MainFormControlsTest::previousAndNext()
     QFETCH(bool, playing);
     QFETCH(int, newCurrent);
     QFETCH(QString, calls);
-    MainFormFixture f;
+    MainWindowFixture<> f;
     const QStringList paths = f.fill(3);
     f.module->CurrentIndex = 1;
     f.state.PreviousButtonUp = true;
@@ -290,7 +290,7 @@ void MainFormControlsTest::diodeBarPresses()
     QFETCH(int, x);
     QFETCH(QString, call);
     QFETCH(QString, lit);
-    MainFormFixture f;
+    MainWindowFixture<> f;
     if (!mode.isEmpty())
         f.state.*flagNamed(mode) = true;
     f.press(QPoint(x, 183)); // the bottom edge
@@ -301,7 +301,7 @@ void MainFormControlsTest::diodeBarPresses()
 
 void MainFormControlsTest::volumeButtonShowsVolumeThenPosition()
 {
-    MainFormFixture f;
+    MainWindowFixture<> f;
     f.module->SeekSegment(3);
     f.engine->volume = 7 * 3855;
     f.press(QPoint(10, 10));
@@ -322,7 +322,7 @@ void MainFormControlsTest::volumeButtonShowsVolumeThenPosition()
 
 void MainFormControlsTest::minimizeIsInertAndExitCloses()
 {
-    MainFormFixture f;
+    MainWindowFixture<> f;
     f.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
     const QImage before = f.form->canvas();
@@ -337,7 +337,7 @@ void MainFormControlsTest::minimizeIsInertAndExitCloses()
 
 void MainFormControlsTest::dockedWindowsFollow()
 {
-    MainFormFixture f;
+    MainWindowFixture<> f;
     QWidget playlist;
     QWidget equalizer;
     playlist.resize(350, 100);

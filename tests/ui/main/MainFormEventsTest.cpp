@@ -1,4 +1,4 @@
-#include "MainFormFixture.h"
+#include "support/MainWindowFixture.h"
 
 using namespace zorvy;
 
@@ -72,7 +72,7 @@ void MainFormEventsTest::playerState()
     QFETCH(QString, before);
     QFETCH(QString, after);
     QFETCH(QStringList, calls);
-    MainFormFixture f;
+    MainWindowFixture<> f;
     setTransportFlags(f.state, before);
     f.form->FormPaint();
     f.engine->reportState(state);
@@ -124,7 +124,7 @@ void MainFormEventsTest::endOfSong()
     QFETCH(QString, calls);
     QFETCH(int, newCurrent);
     QFETCH(bool, drew);
-    MainFormFixture f;
+    MainWindowFixture<> f;
     const QStringList paths = f.fill(3);
     f.state.RepeatMode = repeat;
     f.state.ShuffleMode = shuffle;
@@ -162,7 +162,7 @@ void MainFormEventsTest::duration()
     QFETCH(quint32, seconds);
     QFETCH(QString, length);
     QFETCH(int, interval);
-    MainFormFixture f;
+    MainWindowFixture<> f;
     f.form->ShowText(QStringLiteral("Length"), 2, QStringLiteral("88:88"));
     const QImage before = f.form->canvas().copy(210, 70, 50, 14);
     f.engine->reportDuration(seconds);
@@ -173,7 +173,7 @@ void MainFormEventsTest::duration()
 
 void MainFormEventsTest::durationZeroHoldsTheBarUntilAPaceComes()
 {
-    MainFormFixture f;
+    MainWindowFixture<> f;
     f.fill(1);
     f.state.PlayButtonUp = true;
     f.press(QPoint(100, 40));
@@ -200,7 +200,7 @@ void MainFormEventsTest::lengthsRecordedOnlyWithExtLoad_data()
 void MainFormEventsTest::lengthsRecordedOnlyWithExtLoad()
 {
     QFETCH(bool, extLoad);
-    MainFormFixture f;
+    MainWindowFixture<> f;
     const QStringList paths = f.fill(1);
     f.state.ExtLoad = extLoad;
     f.state.PlayButtonUp = true;
@@ -232,7 +232,7 @@ void MainFormEventsTest::timecode()
     QFETCH(int, minutes);
     QFETCH(int, seconds);
     QFETCH(QString, shown);
-    MainFormFixture f;
+    MainWindowFixture<> f;
     f.engine->reportTimecode(hours, minutes, seconds, 42);
     QCOMPARE(f.form->TimeText, shown);
 }
@@ -262,7 +262,7 @@ void MainFormEventsTest::streamInfo()
     QFETCH(int, frequency);
     QFETCH(QString, bitrateText);
     QFETCH(QString, frequencyText);
-    MainFormFixture f;
+    MainWindowFixture<> f;
     f.engine->reportStreamInfo(1, 3, bitrate, frequency, 0);
     QCOMPARE(f.form->BitrateText, bitrateText);
     QCOMPARE(f.form->FrequencyText, frequencyText);

@@ -1,7 +1,4 @@
-#include "support/TestSkin.h"
-
-#include "skin/SkinLayout.h"
-#include "ui/main/MainForm.h"
+#include "support/MainWindowFixture.h"
 
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -23,28 +20,13 @@ protected:
     void PerformElement(MainElement element, QPoint) override { performed << element; }
 };
 
-struct Fixture
+// A window that only records which elements a press would carry out, on a face not painted
+// yet (black), so a test sees exactly what one drawing operation drew.
+struct Fixture : MainWindowFixture<RecordingMainForm>
 {
     Fixture()
-    {
-        state.SkinFolder = skin.folder();
-        form = std::make_unique<RecordingMainForm>(state);
-        if (!form->LoadSkinBitmaps())
-            throw std::runtime_error("test skin did not load");
-        form->OpenSkinLayout();
-        form->SkinLayout->setRecheckInterval(0);
-    }
-    QRgb at(int x, int y) const { return form->canvas().pixel(x, y); }
-    QRgb colour(const char *file) const { return skin.colour(QLatin1String(file)); }
-    // The first of two equal sections counts, so extra goes first.
-    void relayout(const QByteArray &extra) const
-    {
-        skin.writeLayout(extra + test::TestSkin::defaultLayout());
-    }
-
-    test::TestSkin skin;
-    SharedState state;
-    std::unique_ptr<RecordingMainForm> form;
+        : MainWindowFixture(Face::Blank)
+    { }
 };
 
 // Counts the pixels of rect that differ from colour.

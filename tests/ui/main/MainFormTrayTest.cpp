@@ -1,9 +1,6 @@
-#include "support/FakeEngine.h"
-#include "support/TestSkin.h"
+#include "support/MainWindowFixture.h"
 
-#include "core/DataModule.h"
-#include "skin/SkinLayout.h"
-#include "ui/main/MainForm.h"
+#include "ui/about/AboutForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,38 +32,19 @@ protected:
     }
 };
 
-struct Fixture
+struct Fixture : MainWindowFixture<ProbeForm>
 {
-    Fixture()
-    {
-        state.SkinFolder = skin.folder();
-        form = std::make_unique<ProbeForm>(state);
-        if (!form->LoadSkinBitmaps())
-            throw std::runtime_error("test skin did not load");
-        form->OpenSkinLayout();
-        module = std::make_unique<TDataModule1>(state, engine, *form);
-        form->DataModule1 = module.get();
-        form->show();
-    }
-    ~Fixture() { form->DataModule1 = nullptr; }
+    Fixture() { form->show(); }
 
     QAction *item(const char *name) const
     {
         return module->PopupMenu1->findChild<QAction *>(QLatin1String(name));
     }
-    QRgb at(int x, int y) const { return form->canvas().pixel(x, y); }
-    QRgb colour(const char *file) const { return skin.colour(QLatin1String(file)); }
     void hideWithTray()
     {
         form->setTrayAvailable([] { return true; });
         form->HideToTray();
     }
-
-    test::TestSkin skin;
-    SharedState state;
-    std::unique_ptr<ProbeForm> form;
-    FakeEngine engine;
-    std::unique_ptr<TDataModule1> module;
 };
 
 } // namespace
@@ -81,6 +59,7 @@ private Q_SLOTS:
     void exitRemovesTheIconBeforeClosing();
     void clicksOtherThanTheMenuDoNothing_data();
     void clicksOtherThanTheMenuDoNothing();
+    void aboutOpensAnotherBoxEachTime();
 };
 
 void MainFormTrayTest::withoutTrayTheWindowIsMinimized()
@@ -197,6 +176,39 @@ void MainFormTrayTest::clicksOtherThanTheMenuDoNothing()
     QVERIFY(f.form->isHidden());
     QCOMPARE(f.form->trayIcon(), icon);
     QVERIFY(!f.module->PopupMenu1->isVisible());
+}
+
+void MainFormTrayTest::aboutOpensAnotherBoxEachTime()
+{
+    Fixture f;
+
+    f.item("About")->trigger();
+    const QPointer<TAboutForm> first = f.form->AboutForm;
+    f.item("About")->trigger();
+    const QPointer<TAboutForm> second = f.form->AboutForm;
+
+    QVERIFY(first && second);
+    QVERIFY(first != second);
+    QVERIFY(first->isVisible() && second->isVisible());
+    QVERIFY(!first->isModal() && !second->isModal());
+
+    // Closing one frees it and leaves the other open.
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!first);
+    QVERIFY(second && second->isVisible());
+
+    // With the main window hidden in the notification area the box is the last window shown;
+    // closing it must not end the program. Only a running application loop would end.
+    f.hideWithTray();
+    QTimer::singleShot(0, second.data(), &QWidget::close);
+    QTimer stillRunning;
+    stillRunning.setSingleShot(true);
+    connect(&stillRunning, &QTimer::timeout, qApp, [] { QCoreApplication::exit(7); });
+    stillRunning.start(300);
+    QCOMPARE(QApplication::exec(), 7);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!second);
 }
 
 QTEST_MAIN(MainFormTrayTest)

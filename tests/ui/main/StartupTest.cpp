@@ -105,8 +105,19 @@ private Q_SLOTS:
     {
         Program program;
         program.skin.remove(QStringLiteral("m_vu_2.bmp"));
+        ScriptedDialogs dialogs;
         Player player(program);
         QVERIFY(!player.form.FormCreate(player.settings, program.folder.path()));
+        // The window only reports which file failed; its caller tells the user.
+        QCOMPARE(player.form.failedSkinFile(), QStringLiteral("m_vu_2.bmp"));
+        QVERIFY(dialogs.questions.isEmpty());
+
+        ShowMissingSkinFiles(player.state.SkinFolder);
+        QCOMPARE(dialogs.questions.size(), 1);
+        QCOMPARE(dialogs.questions.at(0).filter,
+            QStringLiteral("Can not find required files: ") + program.folder.path()
+                + QStringLiteral("/Skins/Zorvy/*.bmp"));
+        QCOMPARE(dialogs.questions.at(0).icon, Dialogs::Icon::Warning);
     }
 
     void closeStopsTheEngineAndStoresTheRun()

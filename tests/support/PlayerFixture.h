@@ -6,24 +6,20 @@
 #include "support/RecordingMainView.h"
 #include "support/RecordingPlaylistView.h"
 
-#include <QDir>
 #include <QFile>
+#include <QList>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <stdexcept>
 
 namespace zorvy {
 
-/// A controller over a fake engine and recording windows, with real files in a fresh folder.
-struct ControllerFixture
+/// What every controller and window test starts from: a fresh shared state, real files in a
+/// fresh folder, and a shuffle draw that answers randomResult and notes each count it is
+/// asked for.
+struct PlayerFixture
 {
-    ControllerFixture()
-    {
-        module.setRandom([this](int count) {
-            drawCounts.append(count);
-            return randomResult;
-        });
-        module.setPlaylistView(&playlistView);
-    }
-
     /// An ID3v1 block with the given title and artist (other fields blank).
     static QByteArray id3v1(const QByteArray &title, const QByteArray &artist)
     {
@@ -40,13 +36,14 @@ struct ControllerFixture
     {
         const QString path = dir.filePath(name);
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            qFatal("cannot write %s", qPrintable(path));
-        file.write(QByteArray(256, '\0') + tag);
+        const QByteArray bytes = QByteArray(256, '\0') + tag;
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            throw std::runtime_error("cannot write " + path.toStdString());
         return path;
     }
 
-    /// Puts n existing files "Artist i - Song i.mp3" (i from 0) into the playlist.
+    /// Puts n existing files "Artist i - Song i.mp3" (i from 0) into the playlist; returns
+    /// their paths.
     QStringList fill(int n)
     {
         QStringList paths;
@@ -56,6 +53,30 @@ struct ControllerFixture
         return paths;
     }
 
+    /// The scripted shuffle draw, for TDataModule1::setRandom.
+    std::function<int(int)> draw()
+    {
+        return [this](int count) {
+            drawCounts.append(count);
+            return randomResult;
+        };
+    }
+
+    QTemporaryDir dir;
+    SharedState state;
+    int randomResult = 0;
+    QList<int> drawCounts;
+};
+
+/// A controller over a fake engine and recording windows.
+struct ControllerFixture : PlayerFixture
+{
+    ControllerFixture()
+    {
+        module.setRandom(draw());
+        module.setPlaylistView(&playlistView);
+    }
+
     void clearCalls()
     {
         engine.calls.clear();
@@ -63,14 +84,10 @@ struct ControllerFixture
         playlistView.calls.clear();
     }
 
-    QTemporaryDir dir;
-    SharedState state;
     FakeEngine engine;
     RecordingMainView view;
     RecordingPlaylistView playlistView;
     TDataModule1 module {state, engine, view};
-    int randomResult = 0;
-    QList<int> drawCounts;
 };
 
 } // namespace zorvy
