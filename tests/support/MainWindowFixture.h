@@ -43,8 +43,6 @@ struct MainWindowFixture : PlayerFixture
         if (!form->LoadSkinBitmaps())
             throw std::runtime_error("test skin did not load");
         form->OpenSkinLayout();
-        // A layout rewritten by the test shows at the very next look-up.
-        form->SkinLayout->setRecheckInterval(0);
         auto fake = std::make_unique<FakeEngine>();
         engine = fake.get();
         form->XaudioPlayer1 = std::move(fake);
@@ -72,8 +70,10 @@ struct MainWindowFixture : PlayerFixture
     /// The colour the test skin gave that bitmap.
     QRgb colour(const QString &file) const { return skin.colour(file); }
     /// Puts extra before the test skin's own layout: of two equal sections the first counts.
+    /// The window sees the new layout at its very next look-up.
     void relayout(const QByteArray &extra) const
     {
+        form->SkinLayout->setRecheckInterval(0);
         skin.writeLayout(extra + test::TestSkin::defaultLayout());
     }
 

@@ -3,6 +3,8 @@
 
 namespace zorvy::skingen {
 
+using namespace skinfiles;
+
 namespace {
 
 constexpr QSize kEqualizerSize(350, 138);
@@ -34,36 +36,36 @@ void buildEqualizerWindow(GeneratedSkin &skin)
             QRect(kBar.x() + band * kBarSize.width() - 2, 115, kBarSize.width() + 4, 12),
             QLatin1String(labels[band]), 8, false, theme.caption, Qt::AlignCenter);
     }
-    skin.addImage(QStringLiteral("eq.bmp"), background);
+    skin.addImage(EqualizerImage::Eq, background);
 
     const QRect exit(321, 4, 15, 15);
-    skin.addImage(QStringLiteral("e_exit_1.bmp"),
-        buttonImage(background, exit, theme, Face::Raised, icons::close));
-    skin.addImageSection(QStringLiteral("EQ Exit"), exit.topLeft());
+    skin.addImage(
+        EqualizerImage::Exit, buttonImage(background, exit, theme, Face::Raised, icons::close));
+    skin.addImageSection(EQExit, exit.topLeft());
 
     const QRect onOff(264, 30, 72, 20);
-    skin.addImage(QStringLiteral("e_dbl_1.bmp"),
-        switchImage(background, onOff, theme, true, QStringLiteral("EQ ON")));
-    skin.addImage(QStringLiteral("e_dbl_2.bmp"),
+    skin.addImage(
+        EqualizerImage::Dbl1, switchImage(background, onOff, theme, true, QStringLiteral("EQ ON")));
+    skin.addImage(EqualizerImage::Dbl2,
         switchImage(background, onOff, theme, false, QStringLiteral("EQ OFF")));
-    skin.addImageSection(QStringLiteral("EQ Disable"), onOff.topLeft());
+    skin.addImageSection(EQDisable, onOff.topLeft());
 
     const QRect reset(264, 54, 72, 20), load(264, 78, 72, 20), save(264, 102, 72, 20);
-    skin.addImage(QStringLiteral("e_res_1.bmp"),
+    skin.addImage(EqualizerImage::Res,
         buttonImage(background, reset, theme, Face::Raised, icons::reset, QStringLiteral("Reset")));
-    skin.addImage(QStringLiteral("e_lod_1.bmp"),
+    skin.addImage(EqualizerImage::Lod,
         buttonImage(background, load, theme, Face::Raised, icons::folder, QStringLiteral("Load")));
-    skin.addImage(QStringLiteral("e_sav_1.bmp"),
+    skin.addImage(EqualizerImage::Sav,
         buttonImage(background, save, theme, Face::Raised, icons::disk, QStringLiteral("Save")));
-    skin.addImageSection(QStringLiteral("EQ Reset"), reset.topLeft());
-    skin.addImageSection(QStringLiteral("EQ Load"), load.topLeft());
-    skin.addImageSection(QStringLiteral("EQ Save"), save.topLeft());
+    skin.addImageSection(EQReset, reset.topLeft());
+    skin.addImageSection(EQLoad, load.topLeft());
+    skin.addImageSection(EQSave, save.topLeft());
 
     const QRect column(kBar, kBarSize);
-    skin.addImage(QStringLiteral("e_bar_1.bmp"), sliderImage(background, column, theme, true));
-    skin.addImage(QStringLiteral("e_bar_2.bmp"), sliderImage(background, column, theme, false));
-    skin.addImageSection(QStringLiteral("EQ Bar"), kBar);
-    skin.addTransparency(QStringLiteral("Transparency Equalizer"), QPoint(0, 0));
+    skin.addImage(EqualizerImage::Bar1, sliderImage(background, column, theme, true));
+    skin.addImage(EqualizerImage::Bar2, sliderImage(background, column, theme, false));
+    skin.addImageSection(EQBar, kBar);
+    skin.addTransparency(TransparencyEqualizer, QPoint(0, 0));
 }
 
 } // namespace zorvy::skingen

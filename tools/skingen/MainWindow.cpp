@@ -3,6 +3,8 @@
 
 namespace zorvy::skingen {
 
+using namespace skinfiles;
+
 namespace {
 
 constexpr QSize kMainSize(350, 148);
@@ -17,7 +19,7 @@ constexpr QSize kVuBar(10, 56);
 struct Button
 {
     const char *section;
-    const char *stem; // file name without "_1.bmp" / "_2.bmp"
+    MainImage raised; // the _1 image; the pressed _2 image follows it
     QRect rect;
     Icon icon;
 };
@@ -37,65 +39,65 @@ void buildMainWindow(GeneratedSkin &skin)
         Qt::AlignCenter);
     paintText(background, QRect(kVu.x() - 2, 87, 2 * kVuBar.width() + 4, 10),
         QStringLiteral("L  R"), 7, true, theme.caption, Qt::AlignCenter);
-    skin.addImage(QStringLiteral("main.bmp"), background);
+    skin.addImage(MainImage::Main, background);
 
     const QRect logo(10, 4, 76, 15);
-    skin.addImage(QStringLiteral("m_logo.bmp"), logoImage(background, logo, theme));
-    skin.addImageSection(QStringLiteral("Main Logo"), logo.topLeft());
+    skin.addImage(MainImage::Logo, logoImage(background, logo, theme));
+    skin.addImageSection(MainLogo, logo.topLeft());
 
     const QRect exit(321, 4, 15, 15);
     const QRect minimize(304, 4, 15, 15);
-    skin.addImage(QStringLiteral("m_exit_1.bmp"),
-        buttonImage(background, exit, theme, Face::Raised, icons::close));
-    skin.addImage(QStringLiteral("m_mini_1.bmp"),
+    skin.addImage(
+        MainImage::Exit, buttonImage(background, exit, theme, Face::Raised, icons::close));
+    skin.addImage(MainImage::Minimize,
         buttonImage(background, minimize, theme, Face::Raised, icons::minimize));
-    skin.addImageSection(QStringLiteral("Main Exit"), exit.topLeft());
-    skin.addImageSection(QStringLiteral("Main Minimize"), minimize.topLeft());
+    skin.addImageSection(MainExit, exit.topLeft());
+    skin.addImageSection(MainMinimize, minimize.topLeft());
 
     const Button buttons[] = {
-        {"Volume", "m_vol", QRect(256, 120, 24, 20), icons::speaker},
-        {"Mute", "m_mt", QRect(282, 120, 24, 20), icons::mute},
-        {"Balance", "m_bal", QRect(308, 120, 24, 20), icons::balance},
-        {"Shuffle", "m_shl", QRect(190, 120, 24, 20), icons::shuffle},
-        {"Main Repeat", "m_rpt", QRect(216, 120, 24, 20), icons::repeat},
-        {"Config", "m_cfg", QRect(272, 4, 24, 15), icons::gear},
-        {"Main EQ", "m_eq", QRect(220, 4, 24, 15), icons::equalizer},
-        {"Playlist", "m_pl", QRect(246, 4, 24, 15), icons::list},
-        {"Previous", "m_prev", QRect(12, 118, 30, 24), icons::previous},
-        {"Play", "m_play", QRect(44, 118, 30, 24), icons::play},
-        {"Main Pause", "m_paus", QRect(76, 118, 30, 24), icons::pause},
-        {"Stop", "m_stop", QRect(108, 118, 30, 24), icons::stop},
-        {"Next", "m_next", QRect(140, 118, 30, 24), icons::next},
+        {Volume, MainImage::Vol1, QRect(256, 120, 24, 20), icons::speaker},
+        {Mute, MainImage::Mt1, QRect(282, 120, 24, 20), icons::mute},
+        {Balance, MainImage::Bal1, QRect(308, 120, 24, 20), icons::balance},
+        {Shuffle, MainImage::Shl1, QRect(190, 120, 24, 20), icons::shuffle},
+        {MainRepeat, MainImage::Rpt1, QRect(216, 120, 24, 20), icons::repeat},
+        {Config, MainImage::Cfg1, QRect(272, 4, 24, 15), icons::gear},
+        {MainEQ, MainImage::Eq1, QRect(220, 4, 24, 15), icons::equalizer},
+        {Playlist, MainImage::Pl1, QRect(246, 4, 24, 15), icons::list},
+        {Previous, MainImage::Prev1, QRect(12, 118, 30, 24), icons::previous},
+        {Play, MainImage::Play1, QRect(44, 118, 30, 24), icons::play},
+        {MainPause, MainImage::Paus1, QRect(76, 118, 30, 24), icons::pause},
+        {Stop, MainImage::Stop1, QRect(108, 118, 30, 24), icons::stop},
+        {Next, MainImage::Next1, QRect(140, 118, 30, 24), icons::next},
     };
     for (const Button &button : buttons) {
-        const QString stem = QLatin1String(button.stem);
-        skin.addImage(stem + QStringLiteral("_1.bmp"),
-            buttonImage(background, button.rect, theme, Face::Raised, button.icon));
-        skin.addImage(stem + QStringLiteral("_2.bmp"),
-            buttonImage(background, button.rect, theme, Face::Pressed, button.icon));
-        skin.addImageSection(QLatin1String(button.section), button.rect.topLeft());
+        const auto pressed = MainImage(int(button.raised) + 1);
+        skin.addImage(
+            button.raised, buttonImage(background, button.rect, theme, Face::Raised, button.icon));
+        skin.addImage(
+            pressed, buttonImage(background, button.rect, theme, Face::Pressed, button.icon));
+        skin.addImageSection(button.section, button.rect.topLeft());
     }
 
     const QRect segment(kDiode, kDiodeSegment);
-    skin.addImage(QStringLiteral("m_diod_1.bmp"), diodeImage(background, segment, theme, true));
-    skin.addImage(QStringLiteral("m_diod_2.bmp"), diodeImage(background, segment, theme, false));
-    skin.addImageSection(QStringLiteral("Main Diod"), kDiode);
+    skin.addImage(MainImage::Diod1, diodeImage(background, segment, theme, true));
+    skin.addImage(MainImage::Diod2, diodeImage(background, segment, theme, false));
+    skin.addImageSection(MainDiod, kDiode);
 
     const QRect bar(kVu, kVuBar);
-    skin.addImage(QStringLiteral("m_vu_1.bmp"), vuImage(background, bar, theme, true));
-    skin.addImage(QStringLiteral("m_vu_2.bmp"), vuImage(background, bar, theme, false));
-    skin.addImageSection(QStringLiteral("Main VU"), kVu);
+    skin.addImage(MainImage::Vu1, vuImage(background, bar, theme, true));
+    skin.addImage(MainImage::Vu2, vuImage(background, bar, theme, false));
+    skin.addImageSection(MainVU, kVu);
 
-    skin.addTextSection(QStringLiteral("Title"), {18, 30, 298, 46}, 10, true);
-    skin.addTextSection(QStringLiteral("Artist"), {18, 47, 298, 61}, 8, false);
-    skin.addTextSection(QStringLiteral("Time"), {18, 63, 74, 83}, 12, true);
-    skin.addTextSection(QStringLiteral("Length"), {82, 67, 128, 81}, 8, false);
-    skin.addTextSection(QStringLiteral("Current"), {156, 67, 184, 81}, 8, true);
-    skin.addTextSection(QStringLiteral("Total"), {202, 67, 240, 81}, 8, false);
-    skin.addTextSection(QStringLiteral("Bitrate"), {244, 67, 272, 81}, 8, false);
-    skin.addTextSection(QStringLiteral("Frequency"), {274, 67, 300, 81}, 8, false);
-    skin.addTextSection(QStringLiteral("Help"), {18, 84, 300, 96}, 7, false);
-    skin.addTransparency(QStringLiteral("Transparency Main"), QPoint(0, 0));
+    skin.addTextSection(Title, {18, 30, 298, 46}, 10, true);
+    skin.addTextSection(Artist, {18, 47, 298, 61}, 8, false);
+    skin.addTextSection(Time, {18, 63, 74, 83}, 12, true);
+    skin.addTextSection(Length, {82, 67, 128, 81}, 8, false);
+    skin.addTextSection(Current, {156, 67, 184, 81}, 8, true);
+    skin.addTextSection(Total, {202, 67, 240, 81}, 8, false);
+    skin.addTextSection(Bitrate, {244, 67, 272, 81}, 8, false);
+    skin.addTextSection(Frequency, {274, 67, 300, 81}, 8, false);
+    skin.addTextSection(Help, {18, 84, 300, 96}, 7, false);
+    skin.addTransparency(TransparencyMain, QPoint(0, 0));
 }
 
 } // namespace zorvy::skingen

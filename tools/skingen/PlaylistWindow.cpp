@@ -3,6 +3,8 @@
 
 namespace zorvy::skingen {
 
+using namespace skinfiles;
+
 namespace {
 
 constexpr QSize kPlaylistSize(350, 432);
@@ -14,7 +16,7 @@ constexpr QRect kCounters2(276, 224, 64, 40);
 struct Button
 {
     const char *section;
-    const char *stem;
+    PlaylistImage first; // a pair's second image follows its first
     QRect rect;
     Icon icon;
     const char *label;
@@ -37,51 +39,53 @@ void buildPlaylistWindow(GeneratedSkin &skin)
         Qt::AlignLeft | Qt::AlignVCenter);
     paintText(background, QRect(280, 175, 56, 10), QStringLiteral("LENGTH"), 8, true, theme.caption,
         Qt::AlignLeft | Qt::AlignVCenter);
-    skin.addImage(QStringLiteral("playlist.bmp"), background);
+    skin.addImage(PlaylistImage::Playlist, background);
 
     const QRect logo(10, 4, 76, 15);
-    skin.addImage(QStringLiteral("p_logo.bmp"), logoImage(background, logo, theme));
-    skin.addImageSection(QStringLiteral("Playlist Logo"), logo.topLeft());
+    skin.addImage(PlaylistImage::Logo, logoImage(background, logo, theme));
+    skin.addImageSection(PlaylistLogo, logo.topLeft());
 
     const Button buttons[] = {
-        {"Playlist Exit", "p_exit", QRect(321, 4, 15, 15), icons::close, "", false, Face::Raised},
-        {"Open Files", "p_file", QRect(276, 26, 64, 20), icons::addFile, "Add", false,
+        {PlaylistExit, PlaylistImage::Exit, QRect(321, 4, 15, 15), icons::close, "", false,
             Face::Raised},
-        {"Open Playlist", "p_pl", QRect(276, 48, 64, 20), icons::folder, "Open", false,
+        {OpenFiles, PlaylistImage::File, QRect(276, 26, 64, 20), icons::addFile, "Add", false,
             Face::Raised},
-        {"Save Playlist", "p_sav", QRect(276, 70, 64, 20), icons::disk, "Save", true,
+        {OpenPlaylist, PlaylistImage::Pl, QRect(276, 48, 64, 20), icons::folder, "Open", false,
+            Face::Raised},
+        {SavePlaylist, PlaylistImage::Sav1, QRect(276, 70, 64, 20), icons::disk, "Save", true,
             Face::Disabled},
-        {"Remove Files", "p_rm", QRect(276, 92, 64, 20), icons::remove, "Remove", true,
+        {RemoveFiles, PlaylistImage::Rm1, QRect(276, 92, 64, 20), icons::remove, "Remove", true,
             Face::Disabled},
-        {"Sort", "p_srt", QRect(276, 114, 64, 20), icons::sort, "Sort", true, Face::Pressed},
-        {"Scroll Up", "p_scru", QRect(254, 26, 16, 16), icons::chevronUp, "", true, Face::Disabled},
-        {"Scroll Down", "p_scrd", QRect(254, 410, 16, 16), icons::chevronDown, "", true,
+        {Sort, PlaylistImage::Srt1, QRect(276, 114, 64, 20), icons::sort, "Sort", true,
+            Face::Pressed},
+        {ScrollUp, PlaylistImage::Scru1, QRect(254, 26, 16, 16), icons::chevronUp, "", true,
+            Face::Disabled},
+        {ScrollDown, PlaylistImage::Scrd1, QRect(254, 410, 16, 16), icons::chevronDown, "", true,
             Face::Disabled},
     };
     for (const Button &button : buttons) {
-        const QString stem = QLatin1String(button.stem);
         const QString label = QLatin1String(button.label);
-        skin.addImage(stem + QStringLiteral("_1.bmp"),
+        skin.addImage(button.first,
             buttonImage(background, button.rect, theme, Face::Raised, button.icon, label));
         if (button.pair) {
-            skin.addImage(stem + QStringLiteral("_2.bmp"),
+            skin.addImage(PlaylistImage(int(button.first) + 1),
                 buttonImage(background, button.rect, theme, button.second, button.icon, label));
         }
-        skin.addImageSection(QLatin1String(button.section), button.rect.topLeft());
+        skin.addImageSection(button.section, button.rect.topLeft());
     }
 
     const QRect gauge(254, 44, 16, 364);
-    skin.addImage(QStringLiteral("p_diod_1.bmp"), gaugeImage(background, gauge, theme, true));
-    skin.addImage(QStringLiteral("p_diod_2.bmp"), gaugeImage(background, gauge, theme, false));
-    skin.addImageSection(QStringLiteral("Scroll Diod"), gauge.topLeft());
+    skin.addImage(PlaylistImage::Diod1, gaugeImage(background, gauge, theme, true));
+    skin.addImage(PlaylistImage::Diod2, gaugeImage(background, gauge, theme, false));
+    skin.addImageSection(ScrollDiod, gauge.topLeft());
 
     // 28 rows of 14 pixels from y 30: room for 8-point text.
-    skin.addListSection(QStringLiteral("Main Playlist"), {14, 30, 246, 44}, 8, false);
-    skin.addTextSection(QStringLiteral("Playlist Total"), {280, 157, 336, 171}, 8, true);
-    skin.addTextSection(QStringLiteral("Playlist Length"), {280, 186, 336, 200}, 8, true);
-    skin.addTextSection(QStringLiteral("Playlist Total 2"), {280, 228, 336, 242}, 8, false);
-    skin.addTextSection(QStringLiteral("Playlist Length 2"), {280, 245, 336, 259}, 8, false);
-    skin.addTransparency(QStringLiteral("Transparency Playlist"), QPoint(0, 0));
+    skin.addListSection(MainPlaylist, {14, 30, 246, 44}, 8, false);
+    skin.addTextSection(PlaylistTotal, {280, 157, 336, 171}, 8, true);
+    skin.addTextSection(PlaylistLength, {280, 186, 336, 200}, 8, true);
+    skin.addTextSection(PlaylistTotal2, {280, 228, 336, 242}, 8, false);
+    skin.addTextSection(PlaylistLength2, {280, 245, 336, 259}, 8, false);
+    skin.addTransparency(TransparencyPlaylist, QPoint(0, 0));
 }
 
 } // namespace zorvy::skingen

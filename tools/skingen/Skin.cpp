@@ -7,6 +7,21 @@
 
 namespace zorvy::skingen {
 
+QString fileName(MainImage image)
+{
+    return QLatin1String(skinfiles::MainBitmaps[int(image)]);
+}
+
+QString fileName(PlaylistImage image)
+{
+    return QLatin1String(skinfiles::PlaylistBitmaps[int(image)]);
+}
+
+QString fileName(EqualizerImage image)
+{
+    return QLatin1String(skinfiles::EqualizerBitmaps[int(image)]);
+}
+
 const QImage &GeneratedSkin::image(const QString &fileName) const
 {
     static const QImage none;
@@ -14,10 +29,10 @@ const QImage &GeneratedSkin::image(const QString &fileName) const
     return it == m_images.end() ? none : it->second;
 }
 
-QString GeneratedSkin::text(const QString &section, const QString &key) const
+QString GeneratedSkin::text(const char *section, const QString &key) const
 {
     for (const Section &s : m_sections) {
-        if (s.name == section) {
+        if (s.name == QLatin1String(section)) {
             for (const auto &[name, value] : s.keys) {
                 if (name == key) {
                     return value;
@@ -28,43 +43,38 @@ QString GeneratedSkin::text(const QString &section, const QString &key) const
     return {};
 }
 
-int GeneratedSkin::value(const QString &section, const QString &key) const
+int GeneratedSkin::value(const char *section, const QString &key) const
 {
     return text(section, key).toInt();
 }
 
-void GeneratedSkin::addImage(const QString &fileName, const QImage &image)
+void GeneratedSkin::addImageSection(const char *name, QPoint topLeft)
 {
-    m_images[fileName] = image;
-}
-
-void GeneratedSkin::addImageSection(const QString &name, QPoint topLeft)
-{
-    m_sections.append({name,
+    m_sections.append({QLatin1String(name),
         {{QStringLiteral("X1"), QString::number(topLeft.x())},
             {QStringLiteral("Y1"), QString::number(topLeft.y())}}});
 }
 
-void GeneratedSkin::addTextSection(const QString &name, Field field, int size, bool bold)
+void GeneratedSkin::addTextSection(const char *name, Field field, int size, bool bold)
 {
-    m_sections.append({name,
+    m_sections.append({QLatin1String(name),
         {{QStringLiteral("X1"), QString::number(field.x1)},
             {QStringLiteral("Y1"), QString::number(field.y1)},
             {QStringLiteral("X2"), QString::number(field.x2)},
             {QStringLiteral("Y2"), QString::number(field.y2)},
-            {QStringLiteral("Font"), QStringLiteral("Verdana")},
+            {QStringLiteral("Font"), QLatin1String(skinfiles::DefaultFont)},
             {QStringLiteral("Size"), QString::number(size)},
             {QStringLiteral("Bold"), bold ? QStringLiteral("1") : QStringLiteral("0")}}});
 }
 
-void GeneratedSkin::addListSection(const QString &name, Field firstRow, int size, bool bold)
+void GeneratedSkin::addListSection(const char *name, Field firstRow, int size, bool bold)
 {
     addTextSection(name, firstRow, size, bold);
 }
 
-void GeneratedSkin::addTransparency(const QString &name, QPoint keyPixel)
+void GeneratedSkin::addTransparency(const char *name, QPoint keyPixel)
 {
-    m_sections.append({name,
+    m_sections.append({QLatin1String(name),
         {{QStringLiteral("Enabled"), QStringLiteral("1")},
             {QStringLiteral("X"), QString::number(keyPixel.x())},
             {QStringLiteral("Y"), QString::number(keyPixel.y())}}});
@@ -72,6 +82,14 @@ void GeneratedSkin::addTransparency(const QString &name, QPoint keyPixel)
 
 bool GeneratedSkin::write(const QString &folder, QString *error) const
 {
+    for (const skinfiles::WindowSkin *window : skinfiles::Windows) {
+        for (const char *file : window->bitmaps) {
+            if (m_images.count(QLatin1String(file)) == 0) {
+                *error = QStringLiteral("no image drawn for %1").arg(QLatin1String(file));
+                return false;
+            }
+        }
+    }
     if (!QDir().mkpath(folder)) {
         *error = QStringLiteral("cannot create %1").arg(folder);
         return false;
@@ -84,7 +102,7 @@ bool GeneratedSkin::write(const QString &folder, QString *error) const
             return false;
         }
     }
-    QSaveFile file(folder + QStringLiteral("/Zorvy.cfg"));
+    QSaveFile file(folder + u'/' + QLatin1String(skinfiles::LayoutFile));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         *error = QStringLiteral("cannot write %1").arg(file.fileName());
         return false;

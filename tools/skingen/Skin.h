@@ -2,6 +2,8 @@
 
 #include "Theme.h"
 
+#include "skin/SkinFiles.h"
+
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -23,7 +25,13 @@ struct Field
     int x1, y1, x2, y2;
 };
 
-// A whole skin in memory: its bitmaps by file name and its layout file's sections.
+// The file name of one of a window's bitmaps, as the player names it.
+QString fileName(MainImage image);
+QString fileName(PlaylistImage image);
+QString fileName(EqualizerImage image);
+
+// A whole skin in memory: its bitmaps by file name and its layout file's sections. Sections are
+// named by the player's own names (skinfiles).
 class GeneratedSkin
 {
 public:
@@ -34,20 +42,29 @@ public:
     const Theme &theme() const { return m_theme; }
     const std::map<QString, QImage> &images() const { return m_images; }
     const QList<Section> &sections() const { return m_sections; }
-    const QImage &image(const QString &fileName) const;
-    int value(const QString &section, const QString &key) const;
-    QString text(const QString &section, const QString &key) const;
+    template<typename Image> const QImage &image(Image which) const
+    {
+        return image(fileName(which));
+    }
+    int value(const char *section, const QString &key) const;
+    QString text(const char *section, const QString &key) const;
 
-    void addImage(const QString &fileName, const QImage &image);
-    void addImageSection(const QString &name, QPoint topLeft);
-    void addTextSection(const QString &name, Field field, int size, bool bold);
-    void addListSection(const QString &name, Field firstRow, int size, bool bold);
-    void addTransparency(const QString &name, QPoint keyPixel);
+    template<typename Image> void addImage(Image which, const QImage &image)
+    {
+        m_images[fileName(which)] = image;
+    }
+    void addImageSection(const char *name, QPoint topLeft);
+    void addTextSection(const char *name, Field field, int size, bool bold);
+    void addListSection(const char *name, Field firstRow, int size, bool bold);
+    void addTransparency(const char *name, QPoint keyPixel);
 
-    // Writes every bitmap (24-bit) and "Zorvy.cfg" into folder; false with a message on failure.
+    // Writes every bitmap (24-bit) and the layout file into folder; false with a message on
+    // failure, or when a bitmap that the player loads was not drawn.
     bool write(const QString &folder, QString *error) const;
 
 private:
+    const QImage &image(const QString &fileName) const;
+
     const Theme &m_theme;
     std::map<QString, QImage> m_images;
     QList<Section> m_sections;

@@ -21,12 +21,15 @@ protected:
 };
 
 // A window that only records which elements a press would carry out, on a face not painted
-// yet (black), so a test sees exactly what one drawing operation drew.
+// yet (black), so a test sees exactly what one drawing operation drew. Layout edits show at the
+// very next look-up.
 struct Fixture : MainWindowFixture<RecordingMainForm>
 {
     Fixture()
         : MainWindowFixture(Face::Blank)
-    { }
+    {
+        form->SkinLayout->setRecheckInterval(0);
+    }
 };
 
 // Counts the pixels of rect that differ from colour.
