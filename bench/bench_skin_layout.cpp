@@ -2,6 +2,7 @@
 // complete layout file in a temporary folder.
 #include "skin/IniFile.h"
 #include "skin/IniFileCache.h"
+#include "skin/SkinFiles.h"
 #include "skin/SkinLayout.h"
 
 #include <QFile>
@@ -10,7 +11,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <initializer_list>
+#include <string_view>
 #include <vector>
+
+using namespace zorvy::skinfiles;
 
 namespace {
 
@@ -26,47 +31,46 @@ struct Lookup
     } kind;
 };
 
-const char *const TextSections[]
-    = {"Title", "Artist", "Length", "Time", "Current", "Total", "Bitrate", "Frequency", "Help"};
-const char *const ButtonSections[] = {"Volume", "Mute", "Balance", "Shuffle", "Config", "Previous",
-    "Playlist", "Stop", "Play", "Next", "Main EQ", "Main Pause", "Main Repeat"};
-const char *const HitSections[] = {"Volume", "Mute", "Balance", "Shuffle", "Main Repeat", "Config",
-    "Main EQ", "Previous", "Playlist", "Stop", "Play", "Main Pause", "Next", "Main Diod",
-    "Main Minimize", "Main Exit"};
+bool oneOf(const char *name, std::initializer_list<const char *> names)
+{
+    for (const char *other : names) {
+        if (std::string_view(name) == other)
+            return true;
+    }
+    return false;
+}
 
+// The main window's 13 buttons: its image sections less the logo, exit, minimize, diode bar
+// and VU meter.
+bool isButton(const char *section)
+{
+    return !oneOf(section, {MainLogo, MainExit, MainMinimize, MainDiod, MainVU});
+}
+
+QByteArray section(const char *name)
+{
+    return QByteArray("[") + name + "]\r\n";
+}
+
+// Every section of the three windows, as a shipped skin has them.
 QByteArray layoutText()
 {
     QByteArray text = "; Zorvy skin layout\r\n";
     int y = 10;
-    const auto image = [&](const char *section) {
-        text += QByteArray("[") + section + "]\r\nX1=" + QByteArray::number(y % 300)
-            + "\r\nY1=" + QByteArray::number(y % 180) + "\r\n\r\n";
-        y += 17;
-    };
-    for (const char *section : {"Main Logo", "Main Exit", "Main Minimize", "Main Diod", "Main VU"})
-        image(section);
-    for (const char *section : ButtonSections)
-        image(section);
-    for (const char *section : TextSections) {
-        text += QByteArray("[") + section + "]\r\nX1=12\r\nY1=" + QByteArray::number(y % 180)
-            + "\r\nX2=190\r\nY2=" + QByteArray::number(y % 180 + 14)
-            + "\r\nFont=Verdana\r\nSize=8\r\nBold=1\r\n\r\n";
-        y += 9;
+    for (const WindowSkin *window : Windows) {
+        for (const ImageSection &image : window->images) {
+            text += section(image.name) + "X1=" + QByteArray::number(y % 300)
+                + "\r\nY1=" + QByteArray::number(y % 180) + "\r\n\r\n";
+            y += 17;
+        }
+        for (const TextSection &field : window->texts) {
+            text += section(field.name) + "X1=12\r\nY1=" + QByteArray::number(y % 180)
+                + "\r\nX2=190\r\nY2=" + QByteArray::number(y % 180 + 14)
+                + "\r\nFont=Verdana\r\nSize=8\r\nBold=1\r\n\r\n";
+            y += 9;
+        }
+        text += section(window->transparency) + "Enabled=1\r\nX=0\r\nY=0\r\n\r\n";
     }
-    text += "[Transparency Main]\r\nEnabled=1\r\nX=0\r\nY=0\r\n\r\n";
-    for (const char *section : {"Playlist Logo", "Playlist Exit", "Open Playlist", "Open Files",
-             "Save Playlist", "Remove Files", "Sort", "Scroll Up", "Scroll Down", "Scroll Diod",
-             "EQ Exit", "EQ Save", "EQ Load", "EQ Reset", "EQ Disable", "EQ Bar"})
-        image(section);
-    text += "[Main Playlist]\r\nX1=22\r\nY1=20\r\nX2=253\r\nY2=34\r\nFont=Verdana\r\nSize=8\r\n"
-            "Bold=0\r\n\r\n";
-    for (const char *section :
-        {"Playlist Total", "Playlist Length", "Playlist Total 2", "Playlist Length 2"})
-        text += QByteArray("[") + section
-            + "]\r\nX1=273\r\nY1=170\r\nX2=334\r\nY2=186\r\nFont=Verdana\r\nSize=8\r\nBold="
-              "1\r\n\r\n";
-    text += "[Transparency Playlist]\r\nEnabled=0\r\n\r\n[Transparency Equalizer]\r\nEnabled=1\r\n"
-            "X=3\r\nY=3\r\n";
     return text;
 }
 
@@ -75,35 +79,40 @@ QByteArray layoutText()
 std::vector<Lookup> repaintLookups()
 {
     std::vector<Lookup> lookups;
-    const auto corner = [&](const QString &section) {
-        lookups.push_back({section, QStringLiteral("X1"), Lookup::Integer});
-        lookups.push_back({section, QStringLiteral("Y1"), Lookup::Integer});
+    const auto corner = [&](const char *name) {
+        lookups.push_back({QLatin1String(name), QStringLiteral("X1"), Lookup::Integer});
+        lookups.push_back({QLatin1String(name), QStringLiteral("Y1"), Lookup::Integer});
     };
-    for (const char *section : {"Main Logo", "Main Exit", "Main Minimize"})
-        corner(QString::fromLatin1(section));
+    for (const char *name : {MainLogo, MainExit, MainMinimize})
+        corner(name);
     for (int segment = 1; segment <= 18; ++segment)
-        corner(QStringLiteral("Main Diod"));
-    for (const char *name : TextSections) {
-        const QString section = QString::fromLatin1(name);
+        corner(MainDiod);
+    for (const TextSection &field : MainTextSections) {
+        const QString name = QLatin1String(field.name);
         for (const char *key : {"X1", "Y1", "X2", "Y2"})
-            lookups.push_back({section, QString::fromLatin1(key), Lookup::Integer});
-        lookups.push_back({section, QStringLiteral("Font"), Lookup::String});
-        lookups.push_back({section, QStringLiteral("Size"), Lookup::Integer});
-        lookups.push_back({section, QStringLiteral("Bold"), Lookup::Flag});
+            lookups.push_back({name, QString::fromLatin1(key), Lookup::Integer});
+        lookups.push_back({name, QStringLiteral("Font"), Lookup::String});
+        lookups.push_back({name, QStringLiteral("Size"), Lookup::Integer});
+        lookups.push_back({name, QStringLiteral("Bold"), Lookup::Flag});
     }
-    for (const char *section : ButtonSections)
-        corner(QString::fromLatin1(section));
+    for (const ImageSection &image : MainImageSections) {
+        if (isButton(image.name))
+            corner(image.name);
+    }
     return lookups;
 }
 
-// X1 <= x <= X1 + w and Y1 <= y <= Y1 + h, each bound read as it is compared, for 16 elements.
+// X1 <= x <= X1 + w and Y1 <= y <= Y1 + h, each bound read as it is compared, for the 16
+// elements: every image section but the logo and the VU meter.
 std::vector<Lookup> hitTestLookups()
 {
     std::vector<Lookup> lookups;
-    for (const char *name : HitSections) {
-        const QString section = QString::fromLatin1(name);
+    for (const ImageSection &image : MainImageSections) {
+        if (oneOf(image.name, {MainLogo, MainVU}))
+            continue;
         for (const char *key : {"X1", "X1", "Y1", "Y1"})
-            lookups.push_back({section, QString::fromLatin1(key), Lookup::Integer});
+            lookups.push_back(
+                {QLatin1String(image.name), QString::fromLatin1(key), Lookup::Integer});
     }
     return lookups;
 }
@@ -111,7 +120,7 @@ std::vector<Lookup> hitTestLookups()
 struct LayoutFixture
 {
     QTemporaryDir dir;
-    QString fileName = dir.filePath(QStringLiteral("Zorvy.cfg"));
+    QString fileName = dir.filePath(QLatin1String(LayoutFile));
 
     // A skin's file is old; a file changed within the last seconds is read again at every
     // stamp check (see IniFileCache), which the JustEdited runs show.

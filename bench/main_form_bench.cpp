@@ -2,6 +2,7 @@
 // the pointer moves, one diode segment as the position advances. Uses the shipped default
 // skin from the build tree.
 #include "core/SharedState.h"
+#include "skin/SkinFiles.h"
 #include "skin/SkinLayout.h"
 #include "ui/main/MainForm.h"
 
@@ -22,20 +23,23 @@ QString defaultSkinFolder()
         if (base.isEmpty())
             continue;
         const QString folder = base + QStringLiteral("/Skins/Zorvy");
-        if (QDir(folder).exists(QStringLiteral("Zorvy.cfg")))
+        if (QDir(folder).exists(QLatin1String(zorvy::skinfiles::LayoutFile)))
             return QDir::cleanPath(folder);
     }
     return QString();
 }
 
+// The main window on the default skin, painted once; without the skin the benchmark is
+// skipped and form stays null.
 struct Window
 {
-    Window()
+    explicit Window(benchmark::State &st)
     {
         state.SkinFolder = defaultSkinFolder();
         form = std::make_unique<zorvy::TMainForm>(state);
         if (state.SkinFolder.isEmpty() || !form->LoadSkinBitmaps()) {
             form.reset();
+            st.SkipWithError("no default skin: build the zorvy_skins target first");
             return;
         }
         form->OpenSkinLayout();
@@ -48,11 +52,9 @@ struct Window
 
 void BM_MainFormPaint(benchmark::State &st)
 {
-    Window w;
-    if (!w.form) {
-        st.SkipWithError("no default skin: build the zorvy_skins target first");
+    Window w(st);
+    if (!w.form)
         return;
-    }
     for (auto _ : st)
         w.form->FormPaint();
 }
@@ -60,11 +62,9 @@ BENCHMARK(BM_MainFormPaint)->Unit(benchmark::kMicrosecond);
 
 void BM_MainHitTest(benchmark::State &st)
 {
-    Window w;
-    if (!w.form) {
-        st.SkipWithError("no default skin: build the zorvy_skins target first");
+    Window w(st);
+    if (!w.form)
         return;
-    }
     // A free point: every one of the 16 boxes is read and tested.
     bool hit = false;
     for (auto _ : st) {
@@ -76,11 +76,9 @@ BENCHMARK(BM_MainHitTest)->Unit(benchmark::kMicrosecond);
 
 void BM_DiodeSegmentDraw(benchmark::State &st)
 {
-    Window w;
-    if (!w.form) {
-        st.SkipWithError("no default skin: build the zorvy_skins target first");
+    Window w(st);
+    if (!w.form)
         return;
-    }
     int segment = 0;
     for (auto _ : st) {
         segment = segment % 18 + 1;

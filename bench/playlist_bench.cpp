@@ -44,6 +44,7 @@ public:
     void SetCaptions(const QString &) override { }
     void ShowPlaylist() override { }
     void ShowEqualizer() override { }
+    void ShowAbout() override { }
     void ShowMainWindow() override { }
     void CloseMainWindow() override { }
     void RemoveTrayIcon() override { }

@@ -15,15 +15,6 @@ QString bar(const RecordingMainView &view)
     return text;
 }
 
-/// The lit segments first to last, the rest dark.
-QString litRun(int first, int last)
-{
-    QString text;
-    for (int k = 1; k <= 18; ++k)
-        text += k >= first && k <= last ? u'1' : u'0';
-    return text;
-}
-
 } // namespace
 
 class DiodeTest : public QObject

@@ -15,6 +15,16 @@
 
 namespace zorvy {
 
+/// The diode bar as 18 characters, segment 1 first: '1' from segment first to last, '0' for
+/// the dark ones.
+inline QString litRun(int first, int last)
+{
+    QString text;
+    for (int k = 1; k <= 18; ++k)
+        text += k >= first && k <= last ? u'1' : u'0';
+    return text;
+}
+
 /// What every controller and window test starts from: a fresh shared state, real files in a
 /// fresh folder, and a shuffle draw that answers randomResult and notes each count it is
 /// asked for.

@@ -7,15 +7,10 @@
 
 namespace zorvy {
 
-QString missingFilesMessage(const QString &skinFolder)
-{
-    return QStringLiteral("Can not find required files: ") + skinFolder + QStringLiteral("/*.bmp");
-}
-
 void ShowMissingSkinFiles(const QString &skinFolder)
 {
-    Dialogs::instance().showMessage(
-        Dialogs::Icon::Warning, QStringLiteral("Zorvy"), missingFilesMessage(skinFolder));
+    Dialogs::instance().showMessage(Dialogs::Icon::Warning, QStringLiteral("Zorvy"),
+        QStringLiteral("Can not find required files: ") + skinFolder + QStringLiteral("/*.bmp"));
 }
 
 TMainForm::TMainForm(SharedState &state, QWidget *parent)

@@ -23,10 +23,9 @@ class SkinLayout;
 class TAboutForm;
 class TDataModule1;
 
-/// The warning that a window's skin did not load completely, naming the skin folder.
-QString missingFilesMessage(const QString &skinFolder);
-/// Shows that warning and returns when the user has closed it. The caller then ends the
-/// program with exit code 0 without storing any settings.
+/// Tells the user that a window's skin did not load completely, naming the skin folder, and
+/// returns when the user has closed the message. The caller then ends the program with exit
+/// code 0 without storing any settings.
 void ShowMissingSkinFiles(const QString &skinFolder);
 
 /// The main window's elements, in the order in which a point is tested against them.

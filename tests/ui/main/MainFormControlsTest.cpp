@@ -39,14 +39,6 @@ QString barOnCanvas(const MainWindowFixture<> &f)
     return text;
 }
 
-QString litRun(int first, int last)
-{
-    QString text;
-    for (int k = 1; k <= 18; ++k)
-        text += k >= first && k <= last ? u'1' : u'0';
-    return text;
-}
-
 void sendMove(QWidget *widget, QPoint local)
 {
     QMouseEvent event(QEvent::MouseMove, QPointF(local), QPointF(widget->mapToGlobal(local)),

@@ -1,0 +1,108 @@
+// What the three skinned windows share, on a window of each kind: the defaults of its own
+// sections when the layout says nothing, and the shape from its own transparency section.
+#include "support/TestSkin.h"
+
+#include "skin/SkinFiles.h"
+#include "skin/SkinLayout.h"
+#include "skin/SkinnedWindow.h"
+
+#include <QTest>
+
+using namespace zorvy;
+
+namespace {
+
+class ProbeWindow : public SkinnedWindow
+{
+public:
+    ProbeWindow(const skinfiles::WindowSkin &skin, const SkinLayout &layout)
+        : SkinnedWindow(skin)
+        , m_layout(layout)
+    { }
+
+    bool HitElement(int, int, bool) override { return false; }
+
+    using SkinnedWindow::loadSkinBitmaps;
+    using SkinnedWindow::origin;
+    using SkinnedWindow::textBox;
+
+protected:
+    const SkinLayout *layoutFile() const override { return &m_layout; }
+
+private:
+    const SkinLayout &m_layout;
+};
+
+} // namespace
+
+class SkinnedWindowTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void eachWindowHasItsOwnDefaults_data();
+    void eachWindowHasItsOwnDefaults();
+    void eachWindowTakesItsOwnShape_data();
+    void eachWindowTakesItsOwnShape();
+};
+
+void SkinnedWindowTest::eachWindowHasItsOwnDefaults_data()
+{
+    QTest::addColumn<int>("window"); // main, playlist, equalizer
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<bool>("field");
+    QTest::addColumn<QRect>("expected"); // an image section's corner as an empty rectangle
+
+    QTest::newRow("main exit") << 0 << "Main Exit" << false << QRect(283, 166, 0, 0);
+    QTest::newRow("main text field is empty") << 0 << "Title" << true << QRect(0, 0, 0, 0);
+    QTest::newRow("playlist scroll down") << 1 << "Scroll Down" << false << QRect(272, 125, 0, 0);
+    QTest::newRow("playlist total") << 1 << "Playlist Total" << true << QRect(273, 170, 61, 16);
+    QTest::newRow("playlist list area") << 1 << "Main Playlist" << true << QRect(22, 20, 231, 14);
+    QTest::newRow("equalizer bar") << 2 << "EQ Bar" << false << QRect(283, 166, 0, 0);
+    // A section of another window has no default here.
+    QTest::newRow("main exit on the equalizer") << 2 << "Main Exit" << false << QRect(0, 0, 0, 0);
+}
+
+void SkinnedWindowTest::eachWindowHasItsOwnDefaults()
+{
+    QFETCH(int, window);
+    QFETCH(QString, section);
+    QFETCH(bool, field);
+    QFETCH(QRect, expected);
+    test::TestSkin skin;
+    skin.remove(QLatin1String(skinfiles::LayoutFile));
+    const SkinLayout layout(skin.path(QLatin1String(skinfiles::LayoutFile)));
+    ProbeWindow probe(*skinfiles::Windows[window], layout);
+
+    const QRect actual = field ? probe.textBox(section) : QRect(probe.origin(section), QSize(0, 0));
+    QCOMPARE(actual, expected);
+}
+
+void SkinnedWindowTest::eachWindowTakesItsOwnShape_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::addColumn<bool>("shaped");
+
+    QTest::newRow("main") << 0 << false;
+    QTest::newRow("playlist") << 1 << true;
+    QTest::newRow("equalizer") << 2 << false;
+}
+
+void SkinnedWindowTest::eachWindowTakesItsOwnShape()
+{
+    QFETCH(int, window);
+    QFETCH(bool, shaped);
+    test::TestSkin skin;
+    // The backgrounds are of one colour: a shaped window loses all of it.
+    skin.writeLayout("[Transparency Playlist]\nEnabled=1\nX=0\nY=0\n");
+    const SkinLayout layout(skin.path(QLatin1String(skinfiles::LayoutFile)));
+    ProbeWindow probe(*skinfiles::Windows[window], layout);
+    QVERIFY(probe.loadSkinBitmaps(skin.folder()));
+    QCOMPARE(probe.size(), skin.size(QLatin1String(skinfiles::Windows[window]->background())));
+
+    probe.ApplySkinRegion();
+    QCOMPARE(probe.shape().isShaped(), shaped);
+    QCOMPARE(probe.onFace(QPoint(5, 5)), !shaped);
+}
+
+QTEST_MAIN(SkinnedWindowTest)
+#include "SkinnedWindowTest.moc"
