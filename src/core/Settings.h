@@ -1,6 +1,6 @@
 #pragma once
 
-#include "skin/IniFileCache.h"
+#include "platform/IniFileCache.h"
 
 #include <QPoint>
 #include <QString>

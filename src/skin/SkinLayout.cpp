@@ -1,6 +1,6 @@
 #include "skin/SkinLayout.h"
 
-#include "skin/IniFileCache.h"
+#include "platform/IniFileCache.h"
 
 namespace zorvy {
 

@@ -1,5 +1,5 @@
-#include "skin/IniFile.h"
-#include "skin/IniFileCache.h"
+#include "platform/IniFile.h"
+#include "platform/IniFileCache.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "skin/IniFile.h"
+#include "platform/IniFile.h"
 
 #include <QFile>
 #include <QSaveFile>

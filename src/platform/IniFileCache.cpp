@@ -1,4 +1,4 @@
-#include "skin/IniFileCache.h"
+#include "platform/IniFileCache.h"
 
 #include <QFile>
 
