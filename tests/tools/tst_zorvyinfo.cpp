@@ -133,7 +133,7 @@ void ZorvyInfoTest::initTestCase()
     // (0.16 s); the second frame's header FF FB C0 44 says MPEG-1 layer III, 224 kbit/s,
     // 44100 Hz, joint stereo.
     m_corpusTagged
-        = qEnvironmentVariable("ZORVY_CORPUS_DIR") + QStringLiteral("/mp3agic/v1tag.mp3");
+        = qEnvironmentVariable("ZORVY_FIXTURES_DIR") + QStringLiteral("/mp3agic/v1tag.mp3");
     QVERIFY2(QFileInfo(m_corpusTagged).isFile(), qPrintable(m_corpusTagged));
 
     QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("folder.mp3")));
