@@ -1,7 +1,7 @@
 // Layout look-ups as the main window makes them: a full repaint and one hit test, against a
 // complete layout file in a temporary folder.
-#include "skin/IniFile.h"
-#include "skin/IniFileCache.h"
+#include "platform/IniFile.h"
+#include "platform/IniFileCache.h"
 #include "skin/SkinFiles.h"
 #include "skin/SkinLayout.h"
 

@@ -4,10 +4,10 @@
 set -euo pipefail
 
 PACKAGES=(
-    build-essential cmake pkg-config ninja-build
+    build-essential cmake pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
     libmpg123-dev mpg123
-    libbenchmark-dev libgtest-dev
+    libbenchmark-dev
     clang-format
     fonts-dejavu-core
     xvfb xauth x11-utils xdotool imagemagick

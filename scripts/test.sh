@@ -1,19 +1,41 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test; fails when any test fails.
-#  1. the release build in build/ (player, tools, skins, benchmarks) must build without warnings;
-#  2. the whole test suite runs under AddressSanitizer + UndefinedBehaviorSanitizer (build-asan/);
-#  3. the code is formatted as .clang-format says.
+# Installs what is missing, then runs these steps in order and fails at the first that fails:
+#  1. the code is formatted as .clang-format says (it takes seconds, so it goes first);
+#  2. the release build in build-ci/ (player, tools, skins, benchmarks) builds without warnings;
+#  3. the whole test suite runs under AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer
+#     (build-asan/).
+# Each step's time is printed. The whole-corpus sweeps run when ZORVY_CORPUS_DIR, or
+# ../shared/corpus beside this checkout, is a folder; ctest reports them as skipped otherwise.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
 jobs="$(nproc)"
+launcher=()
+if command -v ccache >/dev/null; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 
-cmake --preset ci >/dev/null
-cmake --build build --parallel "$jobs"
+step() { # title command...
+    local title=$1 began=$SECONDS
+    shift
+    echo "== $title"
+    "$@"
+    echo "== $title: $((SECONDS - began)) s"
+}
 
-cmake --preset asan >/dev/null
-cmake --build build-asan --parallel "$jobs"
-ctest --test-dir build-asan --output-on-failure --parallel "$jobs"
+release_build() {
+    cmake --preset ci "${launcher[@]}" >/dev/null
+    cmake --build build-ci --parallel "$jobs"
+}
 
-./scripts/check-format.sh
-echo "All tests passed."
+sanitizer_tests() {
+    cmake --preset asan "${launcher[@]}" >/dev/null
+    cmake --build build-asan --parallel "$jobs"
+    ctest --test-dir build-asan --output-on-failure --parallel "$jobs"
+}
+
+began=$SECONDS
+step "format check" ./scripts/check-format.sh
+step "release build, warnings as errors" release_build
+step "tests under ASan, LSan and UBSan" sanitizer_tests
+echo "All tests passed in $((SECONDS - began)) s."

@@ -52,7 +52,7 @@ public:
     const FileDialogSettings OpenDialog1;
     /// Paced by the song's duration; a duration of 0 leaves it enabled but still.
     FormTimer BarTimer;
-    QTimer LightsOutTimer;
+    FormTimer LightsOutTimer;
     TMP3Info MP3Info1;
     const FileDialogSettings OpenDialog2;
     const FileDialogSettings SaveDialog1;

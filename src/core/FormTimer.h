@@ -4,9 +4,11 @@
 
 namespace zorvy {
 
-/// A timer that stays enabled but never fires while its interval is 0, where a plain QTimer
-/// would fire on every pass of the event loop. Changing the interval of an enabled timer starts
-/// its count afresh.
+/// A timer that is switched on and off as a form's timer is: enabling one that is already
+/// enabled, or setting the interval it already has, leaves its count alone (a plain QTimer
+/// would start counting afresh), while a new interval for an enabled timer starts the count
+/// anew. It stays enabled but never fires while its interval is 0, where a plain QTimer would
+/// fire on every pass of the event loop.
 class FormTimer : public QTimer
 {
     Q_OBJECT
@@ -15,6 +17,8 @@ public:
 
     void start()
     {
+        if (m_enabled)
+            return;
         m_enabled = true;
         apply();
     }
@@ -25,6 +29,8 @@ public:
     }
     void setInterval(int msec)
     {
+        if (msec == interval())
+            return;
         QTimer::setInterval(msec);
         apply();
     }

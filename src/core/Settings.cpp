@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace zorvy {
@@ -14,6 +15,10 @@ namespace {
 
 // Values are kept exactly as written: no trimming, no quotes, no cut.
 constexpr IniFile::Options SettingsOptions {};
+
+// A window this far off shows nowhere either; the bound keeps a position plus or minus a
+// window's size (docking) within int.
+constexpr int PositionLimit = 1 << 20;
 
 [[noreturn]] void failedToSet(const QString &name)
 {
@@ -169,9 +174,11 @@ void LoadSettings(SharedState &state, const SettingsStore &store,
         folder.chop(1);
     state.SkinFolder = folder + u"/Skins/" + state.SkinName;
 
-    const QPoint position(
-        store.ReadInteger(QStringLiteral("GENERAL"), QStringLiteral("PosLeft"), 200),
-        store.ReadInteger(QStringLiteral("GENERAL"), QStringLiteral("PosTop"), 200));
+    const auto edge = [&store](const QString &name) {
+        return std::clamp(
+            store.ReadInteger(QStringLiteral("GENERAL"), name, 200), -PositionLimit, PositionLimit);
+    };
+    const QPoint position(edge(QStringLiteral("PosLeft")), edge(QStringLiteral("PosTop")));
     if (setPosition)
         setPosition(position);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "skin/IniFileCache.h"
+#include "platform/IniFileCache.h"
 
 #include <QPoint>
 #include <QString>
@@ -15,7 +15,8 @@ struct SharedState;
 /// The settings file: sections GENERAL, PLAYLIST, EQUALIZER and SKINS, every value a string.
 /// Reads see the file as it is at that moment; a missing, unreadable or corrupt file gives the
 /// defaults. Every write replaces the whole file atomically, so a crash never leaves it half
-/// written. A write that fails throws std::runtime_error and leaves the old file as it was.
+/// written (where the folder cannot be written but the file can, the file is written in
+/// place). A write that fails throws std::runtime_error and leaves the old file as it was.
 class SettingsStore
 {
 public:
@@ -62,7 +63,7 @@ std::optional<int> settingsInteger(QStringView text);
 /// Reads the settings into state, in the fixed order: the values into their fields, SkinFolder
 /// (programFolder + "/Skins/" + SkinName; an empty programFolder means the executable's),
 /// then the main window position through setPosition (GENERAL PosLeft and PosTop, default
-/// 200), then the playlist's sort state from SortButtonUp.
+/// 200, each kept within ±2^20), then the playlist's sort state from SortButtonUp.
 void LoadSettings(SharedState &state, const SettingsStore &store,
     const std::function<void(QPoint)> &setPosition, const QString &programFolder = QString());
 

@@ -1,5 +1,7 @@
 #include "skin/SkinBitmaps.h"
 
+#include "platform/FileNames.h"
+
 #include <QFile>
 #include <QLoggingCategory>
 
@@ -144,7 +146,7 @@ bool SkinBitmaps::LoadSkinBitmaps(const QString &skinFolder)
     m_images.resize(m_fileNames.size());
     for (size_t i = 0; i < m_fileNames.size(); ++i) {
         const QString name = QString::fromLatin1(m_fileNames[i]);
-        m_images[i] = readSkinBitmap(skinFolder + u'/' + name);
+        m_images[i] = readSkinBitmap(pathIgnoringCase(skinFolder + u'/' + name));
         if (m_images[i].isNull()) {
             qCWarning(lcSkinBitmaps) << "skin bitmap missing or damaged:" << skinFolder << name;
             FreeSkinBitmaps();

@@ -1,6 +1,9 @@
 #include "skin/SkinLayout.h"
 
-#include "skin/IniFileCache.h"
+#include "platform/FileNames.h"
+#include "platform/IniFileCache.h"
+
+#include <algorithm>
 
 namespace zorvy {
 
@@ -51,7 +54,7 @@ SkinLayout::~SkinLayout() = default;
 
 void SkinLayout::open(const QString &fileName)
 {
-    m_cache->ini.setFileName(fileName);
+    m_cache->ini.setFileName(fileName.isEmpty() ? fileName : pathIgnoringCase(fileName));
 }
 
 QString SkinLayout::fileName() const
@@ -69,7 +72,7 @@ int SkinLayout::ReadInteger(const QString &section, const QString &key, int def)
     const QString *value = m_cache->ini.current().value(section, key);
     if (!value)
         return def;
-    return layoutInteger(*value).value_or(def);
+    return std::clamp(layoutInteger(*value).value_or(def), -ValueLimit, ValueLimit);
 }
 
 QString SkinLayout::ReadString(const QString &section, const QString &key, const QString &def) const

@@ -20,11 +20,14 @@ public:
     SkinLayout(const SkinLayout &) = delete;
     SkinLayout &operator=(const SkinLayout &) = delete;
 
-    /// Points the reader at another file (nothing is read yet).
+    /// Points the reader at another file (nothing is read yet). When the file is missing, a
+    /// file of the same folder whose name differs only in case is taken, as skins made on
+    /// systems that ignore case in names need.
     void open(const QString &fileName);
     QString fileName() const;
 
-    /// Decimal with an optional sign, or "$"/"0x" hexadecimal; anything else gives def.
+    /// Decimal with an optional sign, or "$"/"0x" hexadecimal; anything else gives def. A value
+    /// beyond ±ValueLimit reads as that limit.
     int ReadInteger(const QString &section, const QString &key, int def) const;
     /// The value as stored (at most 1023 characters), or def when the key is absent.
     QString ReadString(const QString &section, const QString &key, const QString &def) const;
@@ -38,6 +41,10 @@ public:
     /// repaint makes over a hundred look-ups within a fraction of this.
     void setRecheckInterval(qint64 ns);
     static constexpr qint64 DefaultRecheckNs = 1'000'000;
+
+    /// No window reaches this far, and sums and products of a few layout values and bitmap
+    /// sides stay well within int, where a value near the ends of int made them overflow.
+    static constexpr int ValueLimit = 1 << 20;
 
 private:
     struct Cache;

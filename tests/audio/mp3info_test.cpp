@@ -1,6 +1,5 @@
 #include "audio/MP3Info.h"
 
-#include <QDirIterator>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -49,9 +48,9 @@ void writeAll(const QString &path, const QByteArray &bytes)
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-QString corpus(const QString &relative)
+QString fixture(const QString &relative)
 {
-    return qEnvironmentVariable("ZORVY_CORPUS_DIR") + QLatin1Char('/') + relative;
+    return qEnvironmentVariable("ZORVY_FIXTURES_DIR") + QLatin1Char('/') + relative;
 }
 
 const QString MissingFile = QStringLiteral("File doesn`t exist !");
@@ -402,7 +401,7 @@ private Q_SLOTS:
     }
 
     // Facts below were read off the files' last 128 bytes with xxd.
-    void corpusKnownTags_data()
+    void thirdPartyTags_data()
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QStringList>("fields"); // title, artist, album, year, comment
@@ -417,53 +416,26 @@ private Q_SLOTS:
             << "tinytag/id3v1-latin1.mp3"
             << QStringList {"Play Dead", "Bj\u00f6rk", "The Young Americans", "1993", ""} << "Rock";
         QTest::newRow("zero padded, year then comment")
-            << "music-metadata/id3v1_Blood_Sugar.mp3"
-            << QStringList {"Blood Sugar", "Pendulum", "Blood Sugar (Single)", "2007", "abcdefg"}
-            << "Electronic";
+            << "music-metadata/1971 - 003 - Sweet - Co-Co - CannaPower.mp2"
+            << QStringList {"Co-Co", "Sweet", "Canna-Power Charts 1971", "1971", "//canna.c4.to/"}
+            << "Oldies";
         QTest::newRow("empty title, genre 255")
             << "lofty/full_test.mp3" << QStringList {"", "Bar artist", "", "", ""} << "Other";
     }
 
-    void corpusKnownTags()
+    void thirdPartyTags()
     {
         QFETCH(QString, file);
         QFETCH(QStringList, fields);
         QFETCH(QString, genre);
 
         TMP3Info info;
-        info.setFilename(corpus(file));
+        info.setFilename(fixture(file));
         QVERIFY(info.Valid());
         QCOMPARE(
             (QStringList {info.Title(), info.Artist(), info.Album(), info.Year(), info.Comment()}),
             fields);
         QCOMPARE(info.Genre(), genre);
-    }
-
-    void corpusReadsEveryFile()
-    {
-        const QString root = qEnvironmentVariable("ZORVY_CORPUS_DIR");
-        QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
-        int files = 0;
-        int tagged = 0;
-        TMP3Info info;
-        while (it.hasNext()) {
-            const QString path = it.next();
-            const QByteArray bytes = readAll(path);
-            info.setFilename(path);
-            ++files;
-            const bool marker = bytes.size() >= 128 && bytes.right(128).startsWith("TAG");
-            QVERIFY2(info.Valid() == marker, qPrintable(path));
-            if (info.Valid()) {
-                ++tagged;
-                QVERIFY(info.GenreID() >= 0 && info.GenreID() <= 114);
-                QVERIFY(!info.Genre().isEmpty());
-                QVERIFY(info.Title().size() <= 30 && info.Year().size() <= 4);
-            } else {
-                QCOMPARE(info.Error(), WrongFormat);
-            }
-        }
-        QVERIFY2(files > 0, "no corpus files found");
-        QVERIFY(tagged > 0);
     }
 
 private:

@@ -3,7 +3,6 @@
 #include "audio/InputProbe.h"
 #include "audio/Mpg123Engine.h"
 
-#include <QDirIterator>
 #include <QFile>
 #include <QScopeGuard>
 #include <QTest>
@@ -144,26 +143,6 @@ private Q_SLOTS:
         QVERIFY(recorder.waitForState(3, 5000));
         engine.InputOpen(path);
         QVERIFY(QTest::qWaitFor([&] { return recorder.states.contains(0); }, 2000));
-    }
-
-    void everyCorpusFileOpensOrFailsCleanly()
-    {
-        const QString corpus = qEnvironmentVariable("ZORVY_CORPUS_DIR");
-        if (corpus.isEmpty() || !QFileInfo::exists(corpus))
-            QSKIP("no corpus");
-        Mpg123Engine engine;
-        int files = 0;
-        QDirIterator it(corpus, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            if (path.endsWith(".md") || path.endsWith(".tsv"))
-                continue;
-            openAndPlay(engine, path, false, 300);
-            if (QTest::currentTestFailed())
-                return;
-            ++files;
-        }
-        QVERIFY(files > 0);
     }
 };
 

@@ -3,7 +3,6 @@
 #include "audio/InputProbe.h"
 #include "audio/Mpg123Engine.h"
 
-#include <QFileInfo>
 #include <QTest>
 #include <QThread>
 
@@ -166,9 +165,7 @@ private Q_SLOTS:
         QFETCH(QString, file);
         QFETCH(int, bitrate);
         QFETCH(int, frequency);
-        const QString path = qEnvironmentVariable("ZORVY_CORPUS_DIR") + "/" + file;
-        if (!QFileInfo::exists(path))
-            QSKIP("no corpus");
+        const QString path = qEnvironmentVariable("ZORVY_FIXTURES_DIR") + "/" + file;
         Mpg123Engine engine;
         const InputProbe probe = probeInput(engine, path, 10000);
         QVERIFY(probe.info);

@@ -1,6 +1,7 @@
 #include "support/PlayerFixture.h"
 
 #include <QTest>
+#include <QThread>
 
 using namespace zorvy;
 
@@ -34,6 +35,7 @@ private Q_SLOTS:
     void modesCountWithoutDrawing();
     void countPastTheEndDrawsNothingThere();
     void lightsOutFromTheTopDown();
+    void quickStopsDoNotPostponeLightsOut();
     void vuFallOff_data();
     void vuFallOff();
     void vuFullScaleFallsToZeroIn19Ticks();
@@ -230,6 +232,19 @@ void DiodeTest::lightsOutFromTheTopDown()
     QVERIFY(!f.module.LightsOutTimer.isActive());
     QCOMPARE(f.module.DiodePosition, 0);
     QCOMPARE(bar(f.view), litRun(0, 0));
+}
+
+void DiodeTest::quickStopsDoNotPostponeLightsOut()
+{
+    ControllerFixture f;
+    f.module.BarTimerTimer();
+    f.module.StopPlayback();
+    QThread::msleep(30); // no events are handled, so it cannot fire meanwhile
+    // Every Next stops first; pressed faster than 45 ms apart, the count must still go on.
+    f.module.StopPlayback();
+    QVERIFY(f.module.LightsOutTimer.isActive());
+    QVERIFY2(f.module.LightsOutTimer.remainingTime() <= 35,
+        qPrintable(QString::number(f.module.LightsOutTimer.remainingTime())));
 }
 
 void DiodeTest::vuFallOff_data()

@@ -3,8 +3,22 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 using namespace zorvy;
+
+namespace {
+
+enum class TimerChange
+{
+    EnableAgain,
+    SameInterval,
+    OtherInterval,
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(TimerChange)
 
 class NumbersTest : public QObject
 {
@@ -13,6 +27,8 @@ private Q_SLOTS:
     void roundHalfEven_data();
     void roundHalfEven();
     void formTimerKeepsStillAtIntervalZero();
+    void formTimerKeepsItsCount_data();
+    void formTimerKeepsItsCount();
 };
 
 void NumbersTest::roundHalfEven_data()
@@ -62,6 +78,39 @@ void NumbersTest::formTimerKeepsStillAtIntervalZero()
     timer.setInterval(5);
     QVERIFY(!timer.isActive());
     QVERIFY(!timer.isEnabled());
+}
+
+void NumbersTest::formTimerKeepsItsCount_data()
+{
+    QTest::addColumn<TimerChange>("change");
+    QTest::addColumn<bool>("countsAfresh");
+    QTest::newRow("enabled again") << TimerChange::EnableAgain << false;
+    QTest::newRow("same interval") << TimerChange::SameInterval << false;
+    QTest::newRow("other interval") << TimerChange::OtherInterval << true;
+}
+
+void NumbersTest::formTimerKeepsItsCount()
+{
+    QFETCH(TimerChange, change);
+    QFETCH(bool, countsAfresh);
+    FormTimer timer;
+    timer.setInterval(200);
+    timer.start();
+    QThread::msleep(100); // no events are handled, so it cannot fire meanwhile
+    switch (change) {
+    case TimerChange::EnableAgain:
+        timer.start();
+        break;
+    case TimerChange::SameInterval:
+        timer.setInterval(200);
+        break;
+    case TimerChange::OtherInterval:
+        timer.setInterval(201);
+        break;
+    }
+    QVERIFY(timer.isActive());
+    // A count that goes on has at most 100 ms left; a fresh one about 200.
+    QCOMPARE(timer.remainingTime() > 150, countsAfresh);
 }
 
 QTEST_GUILESS_MAIN(NumbersTest)

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace zorvy;
 
@@ -51,6 +52,28 @@ private:
     void (*m_oldHandler)(int) = nullptr;
 };
 
+// Runs as an ordinary user while it lives, so that permission bits apply; they do not stop
+// root.
+class OrdinaryUser
+{
+public:
+    OrdinaryUser()
+        : m_wasRoot(geteuid() == 0)
+    {
+        m_ok = !m_wasRoot || seteuid(65534) == 0;
+    }
+    ~OrdinaryUser()
+    {
+        if (m_wasRoot && m_ok && seteuid(0) != 0)
+            qFatal("cannot become root again");
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    bool m_wasRoot;
+    bool m_ok;
+};
+
 const QString General = QStringLiteral("GENERAL");
 const QString Playlist = QStringLiteral("PLAYLIST");
 const QString Equalizer = QStringLiteral("EQUALIZER");
@@ -73,6 +96,9 @@ private Q_SLOTS:
     void failedWrite();
     void corruptFileGivesDefaults();
     void defaultFileName();
+    void lockedFolder_data();
+    void lockedFolder();
+    void farPositionStaysWithinReach();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -320,6 +346,58 @@ void TestSettings::defaultFileName()
         SettingsStore::defaultFileName(), QString(QDir::homePath() + u"/.config/Zorvy/Zorvy.conf"));
     if (!saved.isNull())
         qputenv("XDG_CONFIG_HOME", saved);
+}
+
+void TestSettings::lockedFolder_data()
+{
+    QTest::addColumn<bool>("fileWritable");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("writable file is written in place") << true << QString();
+    QTest::newRow("locked file stays") << false << "Failed to set data for 'PosLeft'";
+}
+
+void TestSettings::lockedFolder()
+{
+    QFETCH(bool, fileWritable);
+    QFETCH(QString, message);
+    const QString folder = QFileInfo(m_fileName).absolutePath();
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray old = "[GENERAL]\nPosLeft=5\n; mine\n[SKINS]\nDirectory=Old skin\n";
+    writeFile(m_fileName, old);
+    const auto readable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    const auto traversable = readable | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    QVERIFY(QFile::setPermissions(m_dir->path(), traversable | QFile::WriteOwner));
+    QVERIFY(QFile::setPermissions(folder, traversable));
+    const auto writable = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    QVERIFY(QFile::setPermissions(m_fileName, fileWritable ? readable | writable : readable));
+
+    QString thrown;
+    {
+        OrdinaryUser user;
+        if (!user.ok())
+            QSKIP("cannot drop root's powers here");
+        SettingsStore store(m_fileName);
+        try {
+            store.WriteInteger(General, QStringLiteral("PosLeft"), 7);
+        } catch (const std::runtime_error &error) {
+            thrown = QString::fromUtf8(error.what());
+        }
+    }
+    QVERIFY(QFile::setPermissions(folder, traversable | QFile::WriteOwner));
+    QCOMPARE(thrown, message);
+    QCOMPARE(readFile(m_fileName), fileWritable ? QByteArray(old).replace("=5", "=7") : old);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+void TestSettings::farPositionStaysWithinReach()
+{
+    QVERIFY(QDir().mkpath(QFileInfo(m_fileName).absolutePath()));
+    writeFile(m_fileName, "[GENERAL]\nPosLeft=2147483647\nPosTop=-2147483648\n");
+    SharedState state;
+    QPoint position;
+    LoadSettings(
+        state, SettingsStore(m_fileName), [&](QPoint p) { position = p; }, QStringLiteral("/p"));
+    QCOMPARE(position, QPoint(1 << 20, -(1 << 20)));
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

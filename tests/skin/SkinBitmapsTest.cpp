@@ -64,6 +64,7 @@ private Q_SLOTS:
     void readsOnlyWholeBitmaps();
     void rleNeedsItsEndMark();
     void loadsEveryFileByName();
+    void namesIgnoreCase();
     void anyBadFileFailsTheLoad_data();
     void anyBadFileFailsTheLoad();
 };
@@ -163,6 +164,18 @@ void SkinBitmapsTest::loadsEveryFileByName()
     }
     bitmaps.FreeSkinBitmaps();
     QVERIFY(!bitmaps.isLoaded());
+}
+
+void SkinBitmapsTest::namesIgnoreCase()
+{
+    // As a skin made on a system that ignores case in names may come.
+    test::TestSkin skin;
+    QVERIFY(QFile::rename(skin.path(QStringLiteral("main.bmp")), skin.path("MAIN.BMP")));
+    QVERIFY(QFile::rename(skin.path(QStringLiteral("m_logo.bmp")), skin.path("M_Logo.Bmp")));
+    SkinBitmaps bitmaps(ThreeFiles);
+    QVERIFY(bitmaps.LoadSkinBitmaps(skin.folder()));
+    QCOMPARE(bitmaps.at(0).pixel(0, 0), skin.colour(QStringLiteral("main.bmp")));
+    QCOMPARE(bitmaps.at(1).pixel(0, 0), skin.colour(QStringLiteral("m_logo.bmp")));
 }
 
 void SkinBitmapsTest::anyBadFileFailsTheLoad_data()

@@ -1,9 +1,11 @@
-#include "skin/IniFile.h"
-#include "skin/IniFileCache.h"
+#include "platform/IniFile.h"
+#include "platform/IniFileCache.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace zorvy;
 
@@ -31,6 +33,8 @@ constexpr qint64 FarFuture = qint64(4'000'000'000) * 1'000'000'000;
 
 } // namespace
 
+Q_DECLARE_METATYPE(zorvy::IniFile::Status)
+
 class TestIniFile : public QObject
 {
     Q_OBJECT
@@ -40,6 +44,8 @@ private Q_SLOTS:
     void layoutValues();
     void editKeepsTheRest();
     void saveFailureKeepsOldFile();
+    void readsWholeRegularFilesOnly_data();
+    void readsWholeRegularFilesOnly();
     void cacheFollowsTheFile();
     void cacheTrustsACheckForTheInterval();
     void recentFileIsComparedEveryTime();
@@ -147,6 +153,42 @@ void TestIniFile::saveFailureKeepsOldFile()
     IniFile back;
     QCOMPARE(IniFile::load(target, {}, back), IniFile::Status::Read);
     QCOMPARE(*back.value(u"a", u"K"), QStringLiteral("v"));
+}
+
+void TestIniFile::readsWholeRegularFilesOnly_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<IniFile::Status>("status");
+    QTest::newRow("empty") << "empty" << IniFile::Status::Read;
+    QTest::newRow("at the size limit") << "at the limit" << IniFile::Status::Read;
+    QTest::newRow("one byte past it") << "past the limit" << IniFile::Status::Unreadable;
+    QTest::newRow("a pipe") << "fifo" << IniFile::Status::Unreadable; // reading would block
+    QTest::newRow("missing") << "missing" << IniFile::Status::Missing;
+}
+
+void TestIniFile::readsWholeRegularFilesOnly()
+{
+    QFETCH(QString, kind);
+    QFETCH(IniFile::Status, status);
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("Zorvy.cfg"));
+    QByteArray text;
+    if (kind == "at the limit" || kind == "past the limit") {
+        text = "[A]\nk=1\n";
+        text += QByteArray(IniFile::MaxFileSize - text.size() + (kind == "past the limit"), ';');
+    }
+    if (kind == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(name).constData(), 0600), 0);
+    else if (kind != "missing")
+        writeFile(name, text);
+
+    QByteArray data;
+    QCOMPARE(IniFile::readFile(name, data), status);
+    QCOMPARE(data, status == IniFile::Status::Read ? text : QByteArray());
+    IniFileCache cache({});
+    cache.setFileName(name);
+    QCOMPARE(cache.current().hasSection(u"A"), status == IniFile::Status::Read && !text.isEmpty());
+    QCOMPARE(cache.status(), status);
 }
 
 void TestIniFile::cacheFollowsTheFile()

@@ -29,6 +29,7 @@ private Q_SLOTS:
     void strings();
     void absentFileSectionKey();
     void editSeenAtNextLookUp();
+    void fileNameIgnoresCase();
 
 private:
     QTemporaryDir m_dir;
@@ -61,9 +62,11 @@ void TestSkinLayout::integerRules_data()
     QTest::newRow("empty") << QByteArray("") << 7;
     QTest::newRow("blanks around") << QByteArray("  42 ") << 42;
     QTest::newRow("quoted") << QByteArray("\"42\"") << 42;
-    QTest::newRow("int max") << QByteArray("2147483647") << 2147483647;
+    // Far values saturate, so that the arithmetic of their users cannot overflow.
+    QTest::newRow("int max") << QByteArray("2147483647") << SkinLayout::ValueLimit;
+    QTest::newRow("hex int max") << QByteArray("$7FFFFFFF") << SkinLayout::ValueLimit;
     QTest::newRow("above int max") << QByteArray("2147483648") << 7;
-    QTest::newRow("int min") << QByteArray("-2147483648") << int(-2147483647 - 1);
+    QTest::newRow("int min") << QByteArray("-2147483648") << -SkinLayout::ValueLimit;
     QTest::newRow("hex above int max") << QByteArray("$80000000") << 7;
 }
 
@@ -159,6 +162,20 @@ void TestSkinLayout::editSeenAtNextLookUp()
     layout.open(other);
     QCOMPARE(layout.fileName(), other);
     QCOMPARE(layout.ReadInteger(play, x1, 286), 44);
+}
+
+void TestSkinLayout::fileNameIgnoresCase()
+{
+    QTemporaryDir dir;
+    const QString play = QStringLiteral("Play");
+    writeFile(dir.filePath(QStringLiteral("ZORVY.CFG")), "[Play]\nX1=10\n");
+    SkinLayout layout(dir.filePath(QStringLiteral("Zorvy.cfg")));
+    QCOMPARE(layout.ReadInteger(play, QStringLiteral("X1"), 286), 10);
+
+    // The exact name wins over another spelling.
+    writeFile(dir.filePath(QStringLiteral("Zorvy.cfg")), "[Play]\nX1=20\n");
+    layout.open(dir.filePath(QStringLiteral("Zorvy.cfg")));
+    QCOMPARE(layout.ReadInteger(play, QStringLiteral("X1"), 286), 20);
 }
 
 QTEST_GUILESS_MAIN(TestSkinLayout)

@@ -55,7 +55,7 @@ private:
     QString m_program;
     QString m_tagged;
     QString m_mono;
-    QString m_corpusTagged;
+    QString m_thirdPartyTagged;
 };
 
 bool ZorvyInfoTest::tool(const QString &program, const QStringList &arguments)
@@ -132,9 +132,9 @@ void ZorvyInfoTest::initTestCase()
     // byte, genre byte 13. Its first frame is the 128 kbit/s Xing frame of 6 frames
     // (0.16 s); the second frame's header FF FB C0 44 says MPEG-1 layer III, 224 kbit/s,
     // 44100 Hz, joint stereo.
-    m_corpusTagged
-        = qEnvironmentVariable("ZORVY_CORPUS_DIR") + QStringLiteral("/mp3agic/v1tag.mp3");
-    QVERIFY2(QFileInfo(m_corpusTagged).isFile(), qPrintable(m_corpusTagged));
+    m_thirdPartyTagged
+        = qEnvironmentVariable("ZORVY_FIXTURES_DIR") + QStringLiteral("/mp3agic/v1tag.mp3");
+    QVERIFY2(QFileInfo(m_thirdPartyTagged).isFile(), qPrintable(m_thirdPartyTagged));
 
     QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("folder.mp3")));
     QFile empty(m_dir.filePath(QStringLiteral("empty.mp3")));
@@ -176,8 +176,8 @@ void ZorvyInfoTest::oneFile_data()
         << join(noTag,
                {{"Duration", "2"}, {"Bitrate", "32"}, {"Frequency", "22050"}, {"Layer", "3"},
                    {"Level", "2"}, {"Mode", "3"}});
-    QTest::newRow("corpus, full tag")
-        << m_corpusTagged << 0
+    QTest::newRow("third-party file, full tag")
+        << m_thirdPartyTagged << 0
         << Fields {{"Valid", "1"}, {"Error", ""}, {"Title", "TITLE1234567890123456789012345"},
                {"Artist", "ARTIST123456789012345678901234"},
                {"Album", "ALBUM1234567890123456789012345"}, {"Year", "2001"},
@@ -217,7 +217,7 @@ void ZorvyInfoTest::oneFile()
 void ZorvyInfoTest::manyFilesKeepTheirOrder()
 {
     const QStringList paths = {m_mono, m_dir.filePath("missing.mp3"), m_tagged,
-        m_dir.filePath("folder.mp3"), m_dir.filePath("empty.mp3"), m_corpusTagged, m_mono};
+        m_dir.filePath("folder.mp3"), m_dir.filePath("empty.mp3"), m_thirdPartyTagged, m_mono};
     const Run run = runInfo(paths);
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.lines.size(), paths.size() + 1);

@@ -58,7 +58,17 @@ struct Player
     }
 };
 
+// What a test expects of the whole face.
+enum class Face
+{
+    Background,
+    White,
+    Any,
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(Face)
 
 class StartupTest : public QObject
 {
@@ -118,6 +128,70 @@ private Q_SLOTS:
             QStringLiteral("Can not find required files: ") + program.folder.path()
                 + QStringLiteral("/Skins/Zorvy/*.bmp"));
         QCOMPARE(dialogs.questions.at(0).icon, Dialogs::Icon::Warning);
+    }
+
+    void farLayoutValues_data()
+    {
+        QTest::addColumn<QByteArray>("from"); // X1, Y1 of images, X, Y of the transparency
+        QTest::addColumn<QByteArray>("textFrom"); // X1, Y1 of text fields
+        QTest::addColumn<QByteArray>("to"); // X2, Y2
+        QTest::addColumn<QByteArray>("size");
+        QTest::addColumn<Face>("face");
+        const QByteArray max = "2147483647";
+        const QByteArray min = "-2147483648";
+        const QByteArray hex = "$7FFFFFFF";
+        QTest::newRow("int max") << max << max << max << max << Face::Background;
+        QTest::newRow("hex int max") << hex << hex << hex << hex << Face::Background;
+        QTest::newRow("int min to int max") << min << min << max << QByteArray("8") << Face::White;
+        // What so large a font shows is the font engine's affair.
+        QTest::newRow("pixel size int min") << max << QByteArray("0") << max << min << Face::Any;
+        QTest::newRow("point size int max") << max << QByteArray("0") << max << max << Face::Any;
+    }
+    void farLayoutValues()
+    {
+        // Sums of such values and bitmap sides overflowed int, which the sanitizer build stops at.
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, textFrom);
+        QFETCH(QByteArray, to);
+        QFETCH(QByteArray, size);
+        QFETCH(Face, face);
+        Program program;
+        QByteArray layout;
+        for (const char *section : {"Main Logo", "Main Exit", "Main Minimize", "Volume", "Mute",
+                 "Balance", "Shuffle", "Main Repeat", "Config", "Main EQ", "Previous", "Playlist",
+                 "Stop", "Play", "Main Pause", "Next", "Main Diod", "Main VU"})
+            layout += QByteArray("[") + section + "]\nX1=" + from + "\nY1=" + from + "\n";
+        for (const char *section : {"Title", "Artist", "Length", "Time", "Current", "Total",
+                 "Bitrate", "Frequency", "Help"}) {
+            layout += QByteArray("[") + section + "]\nX1=" + textFrom + "\nY1=" + textFrom
+                + "\nX2=" + to + "\nY2=" + to + "\nSize=" + size + "\n";
+        }
+        layout += "[Transparency Main]\nEnabled=1\nX=" + from + "\nY=" + from + "\n";
+        program.skin.writeLayout(layout);
+
+        Player player(program);
+        QVERIFY(player.form.FormCreate(player.settings, program.folder.path()));
+        player.form.show();
+        player.form.FormPaint();
+        player.form.DrawVU(1, 1);
+        // Every element lies far off the face.
+        for (int x : {0, 175, 349}) {
+            for (int y : {0, 100, 199})
+                QVERIFY(!player.form.HitElement(x, y, false));
+        }
+        if (face == Face::Any)
+            return;
+        // No image shows. A text field from one end to the other covers the face, white since
+        // its corner has no background pixel, and its text starts far above.
+        const QRgb colour = face == Face::White ? qRgb(255, 255, 255)
+                                                : program.skin.colour(QStringLiteral("main.bmp"));
+        const QImage &canvas = player.form.canvas();
+        int others = 0;
+        for (int y = 0; y < canvas.height(); ++y) {
+            for (int x = 0; x < canvas.width(); ++x)
+                others += canvas.pixel(x, y) != colour;
+        }
+        QCOMPARE(others, 0);
     }
 
     void closeStopsTheEngineAndStoresTheRun()

@@ -52,7 +52,7 @@ public:
     {
         Read,
         Missing,
-        Unreadable, // exists, but cannot be opened or is larger than MaxFileSize
+        Unreadable, // exists, but is no regular file, cannot be read or is above MaxFileSize
     };
 
     // Neither a layout nor a settings file comes anywhere near this.
@@ -69,6 +69,8 @@ public:
     static IniFile fromText(QStringView text, Options options = {});
     /// Reads fileName into out (left empty unless the status is Read).
     static Status load(const QString &fileName, Options options, IniFile &out);
+    /// The bytes of fileName (left empty unless the status is Read).
+    static Status readFile(const QString &fileName, QByteArray &data);
 
     /// The value as stored (after the options' trimming and cut), or nullptr when absent.
     const QString *value(QStringView section, QStringView key) const;
@@ -80,6 +82,7 @@ public:
 
     QByteArray toBytes() const;
     /// Replaces fileName atomically with toBytes(); on failure the old file stays as it was.
+    /// In a folder that cannot be written, a writable file is overwritten in place instead.
     bool save(const QString &fileName, QString *error = nullptr) const;
 
 private:

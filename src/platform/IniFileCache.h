@@ -1,6 +1,6 @@
 #pragma once
 
-#include "skin/IniFile.h"
+#include "platform/IniFile.h"
 
 #include <QByteArray>
 #include <QString>

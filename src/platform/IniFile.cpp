@@ -1,9 +1,11 @@
-#include "skin/IniFile.h"
+#include "platform/IniFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <limits>
 
 namespace zorvy {
@@ -96,16 +98,39 @@ IniFile IniFile::fromText(QStringView text, Options options)
 IniFile::Status IniFile::load(const QString &fileName, Options options, IniFile &out)
 {
     out = IniFile(options);
-    QFile file(fileName);
-    if (!file.exists())
+    QByteArray data;
+    const Status status = readFile(fileName, data);
+    if (status == Status::Read)
+        out = fromBytes(data, options);
+    return status;
+}
+
+IniFile::Status IniFile::readFile(const QString &fileName, QByteArray &data)
+{
+    data.clear();
+    const QFileInfo info(fileName);
+    if (!info.exists())
         return Status::Missing;
+    if (!info.isFile())
+        return Status::Unreadable; // a pipe or a device could block or never end
+    QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return Status::Unreadable;
-    // Read one byte past the limit so that a file grown since size() was asked still counts.
-    const QByteArray data = file.read(MaxFileSize + 1);
-    if (data.size() > MaxFileSize || file.error() != QFileDevice::NoError)
+    // The buffer is as large as the file (a read allocates all it asks for, and the layout is
+    // read again after every edit); the byte asked beyond it tells a file that grew meanwhile.
+    qint64 want = std::min(file.size(), MaxFileSize) + 1;
+    for (;;) {
+        want = std::min(want, MaxFileSize + 1 - data.size());
+        const QByteArray chunk = file.read(want);
+        data += chunk;
+        if (chunk.size() < want || data.size() > MaxFileSize)
+            break;
+        want = 64 * 1024;
+    }
+    if (data.size() > MaxFileSize || file.error() != QFileDevice::NoError) {
+        data.clear();
         return Status::Unreadable;
-    out = fromBytes(data, options);
+    }
     return Status::Read;
 }
 
@@ -231,6 +256,9 @@ bool IniFile::save(const QString &fileName, QString *error) const
 {
     const QByteArray data = toBytes();
     QSaveFile file(fileName);
+    // A folder this user cannot write may hold a file the user can: write that file in place
+    // rather than fail (not atomic then, but nothing better is possible there).
+    file.setDirectWriteFallback(true);
     // commit() alone took a short write (file size limit) for success and replaced the file
     // with a cut one; flush and compare the size first.
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.flush()

@@ -1,4 +1,4 @@
-#include "skin/IniFileCache.h"
+#include "platform/IniFileCache.h"
 
 #include <QFile>
 
@@ -96,14 +96,8 @@ void IniFileCache::reload(const Stamp &stamp, qint64 checkedAtNs)
         m_status = IniFile::Status::Missing;
         return;
     }
-    QFile file(m_fileName);
     QByteArray bytes;
-    IniFile::Status status = IniFile::Status::Unreadable;
-    if (file.open(QIODevice::ReadOnly)) {
-        bytes = file.read(IniFile::MaxFileSize + 1);
-        if (bytes.size() <= IniFile::MaxFileSize && file.error() == QFileDevice::NoError)
-            status = IniFile::Status::Read;
-    }
+    const IniFile::Status status = IniFile::readFile(m_fileName, bytes);
     if (status != IniFile::Status::Read) {
         m_bytes.clear();
         m_file = IniFile(m_options);
