@@ -1,7 +1,9 @@
 #include "platform/FilePath.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -151,6 +153,18 @@ bool hasRawBytes(QStringView path)
     return false;
 }
 
+QByteArray rawBytes(QStringView path)
+{
+    QByteArray bytes;
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        if (path[i].isHighSurrogate() && i + 1 < path.size() && path[i + 1].isLowSurrogate())
+            ++i;
+        else if (isEscapedByte(path[i].unicode()))
+            bytes.append(char(path[i].unicode() - EscapeBase));
+    }
+    return bytes;
+}
+
 QStringList pathArguments(int argc, const char *const *argv)
 {
     QStringList arguments;
@@ -189,6 +203,48 @@ PathKind pathKind(const QString &path)
 int openPath(const QString &path, int flags)
 {
     return ::open(pathToBytes(path).constData(), flags | O_CLOEXEC, 0666);
+}
+
+bool replaceFile(const QString &path, const QByteArray &bytes)
+{
+    QByteArray target = pathToBytes(path);
+    struct stat existing;
+    const bool exists = ::stat(target.constData(), &existing) == 0;
+    if (exists) {
+        if (char *resolved = ::realpath(target.constData(), nullptr)) {
+            target = resolved;
+            std::free(resolved);
+        }
+    }
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray() : target.left(slash + 1);
+
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temporary
+            = folder + ".zorvy-" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
+    if (fd < 0)
+        return false;
+    bool written = !exists || ::fchmod(fd, existing.st_mode & 07777) == 0;
+    for (qsizetype done = 0; written && done < bytes.size();) {
+        const ssize_t step = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (step < 0 && errno == EINTR)
+            continue;
+        written = step > 0;
+        done += step > 0 ? step : 0;
+    }
+    written = written && ::fsync(fd) == 0;
+    written = ::close(fd) == 0 && written;
+    if (!written || ::rename(temporary.constData(), target.constData()) != 0) {
+        ::unlink(temporary.constData());
+        return false;
+    }
+    return true;
 }
 
 } // namespace zorvy

@@ -22,6 +22,8 @@ QByteArray pathToBytes(const QString &path);
 QString displayPath(const QString &path);
 /// Whether the path holds bytes that are not UTF-8.
 bool hasRawBytes(QStringView path);
+/// The path's bytes that are not UTF-8, in order (empty for most paths).
+QByteArray rawBytes(QStringView path);
 
 /// The program's arguments after the program name, as paths. Read after the application object
 /// has taken its own options out of argv.
@@ -41,5 +43,10 @@ enum class PathKind
 PathKind pathKind(const QString &path);
 /// ::open() of the path's bytes, close-on-exec; -1 with errno set on failure.
 int openPath(const QString &path, int flags);
+/// Replaces the file's content atomically (QSaveFile's way, which cannot take such paths): the
+/// bytes go to a new file in the same folder, which then takes the name, so a failed write
+/// leaves the old file whole. A replaced file keeps its permissions; a link keeps pointing to
+/// the file it names. False when it could not be done.
+bool replaceFile(const QString &path, const QByteArray &bytes);
 
 } // namespace zorvy

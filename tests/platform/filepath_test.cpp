@@ -1,8 +1,8 @@
 #include "platform/FilePath.h"
+#include "support/RawNameFolder.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <fcntl.h>
@@ -122,10 +122,10 @@ void FilePathTest::otherLoneSurrogatesBecomeReplacement()
 
 void FilePathTest::relativePathAgainstARawFolder()
 {
-    QTemporaryDir dir;
+    test::RawNameFolder dir;
     QVERIFY(dir.isValid());
-    const QByteArray folder = QFile::encodeName(dir.path()) + "/d\xe9";
-    QCOMPARE(::mkdir(folder.constData(), 0700), 0);
+    const QByteArray folder = dir.makeFolder("d\xe9");
+    QVERIFY(!folder.isEmpty());
     char *before = ::getcwd(nullptr, 0);
     QVERIFY(before);
     QCOMPARE(::chdir(folder.constData()), 0);
@@ -140,23 +140,23 @@ void FilePathTest::relativePathAgainstARawFolder()
 
 void FilePathTest::fileSystemCallsUseTheBytes()
 {
-    QTemporaryDir dir;
+    test::RawNameFolder dir;
     QVERIFY(dir.isValid());
-    const QByteArray folder = QFile::encodeName(dir.path());
-    const QString file = pathFromBytes(folder + "/caf\xe9.mp3");
-    const QString sub = pathFromBytes(folder + "/d\xe9");
+    const QString file = pathFromBytes(dir.path() + "/caf\xe9.mp3");
+    const QString sub = pathFromBytes(dir.path() + "/d\xe9");
+    const QString fifo = pathFromBytes(dir.path() + "/p\xe9");
     QCOMPARE(pathKind(file), PathKind::Missing);
     const int created = openPath(file, O_WRONLY | O_CREAT | O_EXCL);
     QVERIFY(created >= 0);
     QCOMPARE(::write(created, "abc", 3), 3);
     ::close(created);
-    QCOMPARE(::mkdir(pathToBytes(sub).constData(), 0700), 0);
-    QCOMPARE(::mkfifo(QByteArray(folder + "/p\xe9").constData(), 0600), 0);
+    QVERIFY(!dir.makeFolder("d\xe9").isEmpty());
+    QCOMPARE(::mkfifo(pathToBytes(fifo).constData(), 0600), 0);
 
     QCOMPARE(pathKind(file), PathKind::File);
     QCOMPARE(pathKind(sub), PathKind::Folder);
-    QCOMPARE(pathKind(pathFromBytes(folder + "/p\xe9")), PathKind::Other);
-    QCOMPARE(pathKind(pathFromBytes(folder + "/caf\xe8.mp3")), PathKind::Missing);
+    QCOMPARE(pathKind(fifo), PathKind::Other);
+    QCOMPARE(pathKind(pathFromBytes(dir.path() + "/caf\xe8.mp3")), PathKind::Missing);
     QCOMPARE(pathKind(QString()), PathKind::Missing);
     // Qt's own classes cannot reach this file: the reason every call goes through the bytes.
     QVERIFY(!QFileInfo::exists(file));
