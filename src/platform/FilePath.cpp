@@ -1,10 +1,12 @@
 #include "platform/FilePath.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -163,6 +165,48 @@ QByteArray rawBytes(QStringView path)
             bytes.append(char(path[i].unicode() - EscapeBase));
     }
     return bytes;
+}
+
+namespace {
+
+// The one entry of folder whose name Qt decodes to name; empty when none or several do.
+QString entryShownAs(const QString &folder, const QString &name)
+{
+    DIR *dir = ::opendir(pathToBytes(folder).constData());
+    if (!dir)
+        return {};
+    QString found;
+    int matches = 0;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (QFile::decodeName(entry->d_name) == name) {
+            found = pathFromBytes(entry->d_name);
+            ++matches;
+        }
+    }
+    ::closedir(dir);
+    return matches == 1 ? found : QString();
+}
+
+} // namespace
+
+QString pathFromQtName(const QString &name)
+{
+    if (!name.contains(QChar(Replacement)) || pathKind(name) != PathKind::Missing)
+        return name;
+    const QStringList parts = name.split(QLatin1Char('/'));
+    QString path;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString &part = parts.at(i);
+        const QString folder
+            = i == 0 ? QStringLiteral(".") : (path.isEmpty() ? QStringLiteral("/") : path);
+        QString next = i == 0 ? part : path + QLatin1Char('/') + part;
+        if (part.contains(QChar(Replacement)) && pathKind(next) == PathKind::Missing) {
+            if (const QString entry = entryShownAs(folder, part); !entry.isEmpty())
+                next = (i == 0 ? QString() : path + QLatin1Char('/')) + entry;
+        }
+        path = next;
+    }
+    return path;
 }
 
 QStringList pathArguments(int argc, const char *const *argv)

@@ -25,6 +25,12 @@ bool hasRawBytes(QStringView path);
 /// The path's bytes that are not UTF-8, in order (empty for most paths).
 QByteArray rawBytes(QStringView path);
 
+/// A name as Qt's file classes decode it (a file dialog's answer), back in the lossless form:
+/// where a byte that is not UTF-8 became U+FFFD, the one entry of that folder that Qt shows
+/// under the same name is taken. Unchanged when the name exists as it is, or when no entry or
+/// more than one fits (the last part of a new file's name stays as typed).
+QString pathFromQtName(const QString &name);
+
 /// The program's arguments after the program name, as paths. Read after the application object
 /// has taken its own options out of argv.
 QStringList pathArguments(int argc, const char *const *argv);

@@ -32,6 +32,7 @@ private Q_SLOTS:
     void otherLoneSurrogatesBecomeReplacement();
     void relativePathAgainstARawFolder();
     void fileSystemCallsUseTheBytes();
+    void namesDecodedByQtAreFoundAgain();
 };
 
 void FilePathTest::decode_data()
@@ -170,6 +171,41 @@ void FilePathTest::fileSystemCallsUseTheBytes()
     QCOMPARE(got, 3);
     QCOMPARE(QByteArray(read), QByteArray("abc"));
     QCOMPARE(descriptorFlags & FD_CLOEXEC, FD_CLOEXEC);
+}
+
+// What a file dialog answers has U+FFFD where the name had other bytes; the file on disk is
+// found again when exactly one entry of its folder reads so.
+void FilePathTest::namesDecodedByQtAreFoundAgain()
+{
+    test::RawNameFolder dir;
+    QVERIFY(dir.isValid());
+    const QByteArray unique = dir.writeFile("caf\xe9.mp3");
+    const QByteArray nested = dir.makeFolder("d\xe9");
+    QVERIFY(!nested.isEmpty());
+    const QByteArray inNested = dir.writeFile("d\xe9/s\xff.mp3");
+    const QByteArray twin1 = dir.writeFile("t\xe9.mp3");
+    const QByteArray twin2 = dir.writeFile("t\xe8.mp3");
+    const QByteArray genuine = dir.writeFile("r\xef\xbf\xbd.mp3"); // a real U+FFFD
+    for (const QByteArray &file : {unique, inNested, twin1, twin2, genuine})
+        QVERIFY(!file.isEmpty());
+    const auto qtName = [](const QByteArray &bytes) { return QFile::decodeName(bytes); };
+
+    QCOMPARE(pathToBytes(pathFromQtName(qtName(unique))), unique);
+    QCOMPARE(pathToBytes(pathFromQtName(qtName(inNested))), inNested);
+    // A new file's name stays as typed; its folder is still found.
+    QCOMPARE(pathToBytes(pathFromQtName(qtName(nested + "/new\xe9.m3u"))),
+        nested + "/new\xef\xbf\xbd.m3u");
+    QCOMPARE(pathFromQtName(qtName(twin1)), qtName(twin1));
+    QCOMPARE(pathFromQtName(qtName(genuine)), qtName(genuine));
+    QCOMPARE(pathFromQtName(QStringLiteral("/plain/name.mp3")), QStringLiteral("/plain/name.mp3"));
+
+    char *before = ::getcwd(nullptr, 0);
+    QVERIFY(before);
+    QCOMPARE(::chdir(dir.path().constData()), 0);
+    const QString relative = pathFromQtName(qtName("d\xe9/s\xff.mp3"));
+    QCOMPARE(::chdir(before), 0);
+    std::free(before);
+    QCOMPARE(pathToBytes(relative), QByteArray("d\xe9/s\xff.mp3"));
 }
 
 QTEST_GUILESS_MAIN(FilePathTest)
