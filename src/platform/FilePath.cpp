@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QStringDecoder>
 
 #include <cerrno>
 #include <cstdlib>
@@ -86,6 +87,14 @@ void appendUtf8(QByteArray &out, char32_t c)
 
 QString pathFromBytes(const QByteArray &bytes)
 {
+    // Most names are valid UTF-8: Qt's decoder is much faster, and gives the same text then.
+    // The BOM is kept, as it is part of the name.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString decoded = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return decoded;
+
     QString path;
     path.reserve(bytes.size());
     qsizetype i = 0;

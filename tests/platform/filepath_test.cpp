@@ -59,6 +59,7 @@ void FilePathTest::decode_data()
                                    << escaped(0xF4) + escaped(0x90) + escaped(0x80) + escaped(0x80);
     QTest::newRow("bytes no UTF-8 uses")
         << QByteArray("\xfe\xff\xf5") << escaped(0xFE) + escaped(0xFF) + escaped(0xF5);
+    QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbfx") << QStringLiteral("\uFEFFx");
     QTest::newRow("valid after invalid")
         << QByteArray("\xe9\xc3\xa9") << escaped(0xE9) + QStringLiteral("\u00e9");
 }
