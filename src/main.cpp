@@ -3,9 +3,9 @@
 #include "core/Settings.h"
 #include "core/SharedState.h"
 #include "platform/Application.h"
+#include "platform/FilePath.h"
 #include "ui/main/MainForm.h"
 
-#include <QFileInfo>
 #include <QLoggingCategory>
 
 namespace {
@@ -34,7 +34,8 @@ int main(int argc, char **argv)
     Application app(argc, argv);
     // Only the main window's close ends the program; an about box or a hidden window does not.
     app.setQuitOnLastWindowClosed(false);
-    QStringList arguments = app.arguments().mid(1);
+    // Read as bytes: QCoreApplication::arguments() loses those of names that are not UTF-8.
+    QStringList arguments = pathArguments(argc, argv);
 
     LocalSocketInstance instance;
     if (!instance.tryBecomePrimary())
@@ -57,7 +58,7 @@ int main(int argc, char **argv)
     // A first start takes its own files the way a second start hands them over.
     for (const QString &argument : std::as_const(arguments)) {
         if (!argument.isEmpty())
-            mainForm.InstanceFile(QFileInfo(argument).absoluteFilePath());
+            mainForm.InstanceFile(absolutePath(argument));
     }
     return app.exec();
 }

@@ -1,8 +1,7 @@
 #include "audio/LengthScanner.h"
 
 #include "audio/Mpg123Handle.h"
-
-#include <QFile>
+#include "platform/FilePath.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -91,7 +90,7 @@ void LengthScanner::run()
 
 void LengthScanner::scanOne(const Request &request)
 {
-    const int fd = openRegularFile(QFile::encodeName(request.path));
+    const int fd = openRegularFile(pathToBytes(request.path));
     if (fd < 0)
         return;
     ScanSource source {fd, &m_cancel};

@@ -1,11 +1,14 @@
 #include "audio/MP3Info.h"
 
+#include "platform/FilePath.h"
+
 #include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace zorvy {
 
@@ -196,18 +199,26 @@ QString firstCharacters(const QString &value, int count)
     return value.left(end);
 }
 
-// Only regular files: opening a FIFO or a device could block or read without end.
-bool isRegularFile(const QString &filename)
+// Opens the file through its bytes (a QFile given the name would lose those that are not
+// UTF-8). Only regular files: opening a FIFO or a device could block or read without end.
+bool openRegular(QFile &file, const QString &filename, QIODevice::OpenMode mode)
 {
-    return QFileInfo(filename).isFile();
+    if (pathKind(filename) != PathKind::File)
+        return false;
+    const int fd = openPath(filename, mode.testFlag(QIODevice::WriteOnly) ? O_RDWR : O_RDONLY);
+    if (fd < 0)
+        return false;
+    if (!file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
 }
 
 QByteArray readLastBlock(const QString &filename)
 {
-    if (!isRegularFile(filename))
-        return {};
-    QFile file(filename);
-    if (!file.open(QIODevice::ReadOnly) || file.size() < BlockSize
+    QFile file;
+    if (!openRegular(file, filename, QIODevice::ReadOnly) || file.size() < BlockSize
         || !file.seek(file.size() - BlockSize))
         return {};
     return file.read(BlockSize);
@@ -272,7 +283,7 @@ void TMP3Info::setGenreID(int genreId)
 void TMP3Info::ReadTag()
 {
     m_valid = true;
-    if (!QFile::exists(m_filename)) {
+    if (pathKind(m_filename) == PathKind::Missing) {
         m_valid = false;
         m_error = MissingFileMessage;
         Q_EMIT onError(this);
@@ -305,7 +316,7 @@ void TMP3Info::Save()
 {
     // The tag must still be where the last read found it; otherwise the last 128 bytes may
     // now be audio, and writing over them would destroy it.
-    const QByteArray current = QFile::exists(m_filename) ? readLastBlock(m_filename) : QByteArray();
+    const QByteArray current = readLastBlock(m_filename);
     if (!m_valid || current.size() != BlockSize || !current.startsWith(Marker)) {
         m_valid = false;
         m_error = SaveMessage;
@@ -326,10 +337,10 @@ void TMP3Info::Save()
     put(YearField, m_year);
     block[GenreOffset] = static_cast<char>(m_genreId);
 
-    // Write failures are not reported; ExistingOnly keeps a vanished file from being created.
-    QFile file(m_filename);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)
-        || !file.seek(file.size() - BlockSize))
+    // Write failures are not reported; opening without O_CREAT keeps a vanished file from
+    // being created.
+    QFile file;
+    if (!openRegular(file, m_filename, QIODevice::ReadWrite) || !file.seek(file.size() - BlockSize))
         return;
     file.write(block);
 }

@@ -2,8 +2,8 @@
 
 #include "audio/LengthScanner.h"
 #include "platform/Dialogs.h"
+#include "platform/FilePath.h"
 
-#include <QFile>
 #include <QLoggingCategory>
 
 #include <algorithm>
@@ -255,7 +255,7 @@ void Mpg123Engine::Worker::open(const Command &command)
     long rate = 0;
     int channels = 0;
     int encoding = 0;
-    const QByteArray path = QFile::encodeName(command.path);
+    const QByteArray path = pathToBytes(command.path);
     if (m_decoder)
         m_file = openRegularFile(path);
     if (m_file < 0 || mpg123_open_fd(m_decoder.get(), m_file) != MPG123_OK) {

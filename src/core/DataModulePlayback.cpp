@@ -4,8 +4,7 @@
 #include "core/MainView.h"
 #include "core/PlaylistView.h"
 #include "core/SharedState.h"
-
-#include <QFileInfo>
+#include "platform/FilePath.h"
 
 namespace zorvy {
 
@@ -43,8 +42,8 @@ void TDataModule1::OpenCurrent()
         return;
     keepCurrentIndexInList();
     const QString path = m_state.PlaylistFiles.at(CurrentIndex);
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists() || info.isDir()) {
+    const PathKind kind = pathKind(path);
+    if (kind == PathKind::Missing || kind == PathKind::Folder) {
         const QString none = QStringLiteral("...");
         const QString zero = QStringLiteral("00:00");
         m_mainView.ShowText(QStringLiteral("Title"), MainView::TitleField, none);

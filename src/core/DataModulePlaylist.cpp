@@ -4,6 +4,7 @@
 #include "core/MainView.h"
 #include "core/PlaylistView.h"
 #include "core/SharedState.h"
+#include "platform/FilePath.h"
 
 namespace zorvy {
 
@@ -102,7 +103,7 @@ void TDataModule1::RecordLength(const QString &path, quint32 duration)
 
 QString TDataModule1::LoosePath(const QString &path)
 {
-    QString name = path;
+    QString name = displayPath(path);
     const qsizetype slash
         = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
     if (slash >= 0)

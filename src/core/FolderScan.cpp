@@ -1,6 +1,6 @@
 #include "core/FolderScan.h"
 
-#include <QFile>
+#include "platform/FilePath.h"
 
 #include <algorithm>
 #include <set>
@@ -89,7 +89,7 @@ ReadResult readFolder(
         }
         if (folder || (file && hasMp3Suffix(name, length))) {
             QByteArray raw(name, qsizetype(length));
-            QString decoded = QFile::decodeName(raw);
+            QString decoded = pathFromBytes(raw);
             entries.push_back({std::move(raw), std::move(decoded), folder});
         }
     }
@@ -111,7 +111,7 @@ FolderScanResult scanMusicFolder(
         return result;
 
     std::set<std::pair<dev_t, ino_t>> visited;
-    std::vector<PendingFolder> pending {{QFile::encodeName(Folder), Folder}};
+    std::vector<PendingFolder> pending {{pathToBytes(Folder), Folder}};
     std::vector<Entry> entries;
     // Folders are read in the order they are listed, so each folder's files can be appended as
     // soon as it is read: that is the order of listing all folders first, then their files.

@@ -1,8 +1,10 @@
 #include "core/LocalSocketInstance.h"
 
+#include "platform/FilePath.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLoggingCategory>
@@ -179,7 +181,7 @@ void LocalSocketInstance::readMessages(QLocalSocket *socket)
         const QByteArray payload = socket->read(length);
         // File names hold no zero byte and are never empty: such a message names no file.
         if (!payload.isEmpty() && !payload.contains('\0'))
-            Q_EMIT instanceFile(QFile::decodeName(payload));
+            Q_EMIT instanceFile(pathFromBytes(payload));
         if (guard) {
             socket->write(&Acknowledge, 1);
             socket->flush();
@@ -196,7 +198,7 @@ bool LocalSocketInstance::sendArguments(const QStringList &arguments)
     for (const QString &argument : arguments) {
         if (argument.isEmpty())
             continue;
-        const QByteArray path = QFile::encodeName(QFileInfo(argument).absoluteFilePath());
+        const QByteArray path = pathToBytes(absolutePath(argument));
         if (quint32(path.size()) > MaxMessageSize) {
             qCWarning(lcInstance) << "argument too long to hand over, skipped";
             continue;

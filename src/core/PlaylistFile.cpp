@@ -1,9 +1,12 @@
 #include "core/PlaylistFile.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "platform/FilePath.h"
 
+#include <QFile>
+
+#include <fcntl.h>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace zorvy {
 
@@ -28,7 +31,7 @@ QStringList parsePlaylist(const QByteArray &bytes)
         const char *const start = p;
         while (p < end && *p != '\0' && *p != '\r' && *p != '\n')
             ++p;
-        entries.append(QFile::decodeName(QByteArray(start, p - start)));
+        entries.append(pathFromBytes(QByteArray(start, p - start)));
         if (p < end && *p == '\r')
             ++p;
         if (p < end && *p == '\n')
@@ -41,7 +44,7 @@ QByteArray formatPlaylist(const QStringList &entries)
 {
     QByteArray bytes;
     for (const QString &entry : entries) {
-        bytes.append(QFile::encodeName(entry));
+        bytes.append(pathToBytes(entry));
         bytes.append("\r\n", 2);
     }
     return bytes;
@@ -49,25 +52,27 @@ QByteArray formatPlaylist(const QStringList &entries)
 
 QStringList readPlaylistFile(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    // Opened through the name's bytes: QFile given the name would lose those that are not UTF-8.
+    QFile file;
+    const int fd = openPath(fileName, O_RDONLY);
+    if (fd >= 0 && !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        ::close(fd);
+    if (!file.isOpen())
         throw std::runtime_error(
-            QString(QStringLiteral("Cannot open file ") + fileName).toStdString());
+            QString(QStringLiteral("Cannot open file ") + displayPath(fileName)).toStdString());
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw std::runtime_error(
-            QString(QStringLiteral("Cannot open file ") + fileName).toStdString());
+            QString(QStringLiteral("Cannot open file ") + displayPath(fileName)).toStdString());
     return parsePlaylist(bytes);
 }
 
 void writePlaylistFile(const QString &fileName, const QStringList &entries)
 {
-    QSaveFile file(fileName);
-    const QByteArray bytes = formatPlaylist(entries);
     // The old file is replaced only once the new one is completely on disk.
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!replaceFile(fileName, formatPlaylist(entries)))
         throw std::runtime_error(
-            QString(QStringLiteral("Cannot create file ") + fileName).toStdString());
+            QString(QStringLiteral("Cannot create file ") + displayPath(fileName)).toStdString());
 }
 
 } // namespace zorvy

@@ -1,5 +1,7 @@
 #include "core/StringList.h"
 
+#include "platform/FilePath.h"
+
 #include <QCollatorSortKey>
 
 #include <algorithm>
@@ -23,11 +25,28 @@ const QString &StringList::at(int index) const
     return m_items.at(index);
 }
 
+namespace {
+
+// Folded first: in the C locale the collator's sort keys keep case apart even when its
+// comparison does not, and keys and comparison must agree. Bytes of a name that are not UTF-8
+// have no weight of their own (the C locale's sort keys drop them), so paths collate as they are
+// shown and those shown alike are told apart by those bytes.
+QString collationText(const QString &path)
+{
+    return displayPath(path).toCaseFolded();
+}
+
+int compareBytes(const QByteArray &a, const QByteArray &b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+} // namespace
+
 int StringList::compare(const QString &a, const QString &b) const
 {
-    // Folded first: in the C locale the collator's sort keys keep case apart even when its
-    // comparison does not, and keys and comparison must agree.
-    return m_collator.compare(a.toCaseFolded(), b.toCaseFolded());
+    const int order = m_collator.compare(collationText(a), collationText(b));
+    return order != 0 ? order : compareBytes(rawBytes(a), rawBytes(b));
 }
 
 void StringList::setSorted(bool sorted)
@@ -100,18 +119,26 @@ QStringList StringList::sortedCopy(const QStringList &items, bool dropEqual) con
 {
     // Sort keys make a large sort cheap; a stable sort keeps the first of equal paths.
     std::vector<QCollatorSortKey> keys;
+    std::vector<QByteArray> raw;
     keys.reserve(items.size());
-    for (const QString &item : items)
-        keys.push_back(m_collator.sortKey(item.toCaseFolded()));
+    raw.reserve(items.size());
+    for (const QString &item : items) {
+        keys.push_back(m_collator.sortKey(collationText(item)));
+        raw.push_back(rawBytes(item));
+    }
+    const auto compareAt = [&keys, &raw](int a, int b) {
+        const int order = keys[a].compare(keys[b]);
+        return order != 0 ? order : compareBytes(raw[a], raw[b]);
+    };
     std::vector<int> order(items.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(
-        order.begin(), order.end(), [&keys](int a, int b) { return keys[a].compare(keys[b]) < 0; });
+        order.begin(), order.end(), [&compareAt](int a, int b) { return compareAt(a, b) < 0; });
     QStringList result;
     result.reserve(items.size());
     int previous = -1;
     for (int index : order) {
-        if (dropEqual && previous >= 0 && keys[previous].compare(keys[index]) == 0)
+        if (dropEqual && previous >= 0 && compareAt(previous, index) == 0)
             continue;
         result.append(items.at(index));
         previous = index;

@@ -1,5 +1,7 @@
 #include "platform/Dialogs.h"
 
+#include "platform/FilePath.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -21,25 +23,55 @@ void Dialogs::install(Dialogs *dialogs)
     g_installed = dialogs;
 }
 
+void QtDialogs::setFilter(QFileDialog &dialog, const QString &filter)
+{
+    QStringList filters = filter.split(QStringLiteral(";;"));
+    for (QString &one : filters) {
+        const qsizetype open = one.lastIndexOf(QLatin1Char('('));
+        if (open < 0 || !one.endsWith(QLatin1Char(')')))
+            continue;
+        QStringList patterns
+            = one.mid(open + 1, one.size() - open - 2).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (QString &pattern : patterns) {
+            if (pattern == QLatin1String("*.*"))
+                pattern = QStringLiteral("*");
+        }
+        one = one.left(open + 1) + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    dialog.setNameFilters(filters);
+}
+
+QStringList QtDialogs::chosenFiles(const QFileDialog &dialog)
+{
+    QStringList files;
+    for (const QString &file : dialog.selectedFiles())
+        files.append(pathFromQtName(file));
+    return files;
+}
+
 QStringList QtDialogs::askOpenFiles(const QString &title, const QString &filter, bool multiple)
 {
-    if (multiple)
-        return QFileDialog::getOpenFileNames(nullptr, title, QString(), filter);
-    const QString file = QFileDialog::getOpenFileName(nullptr, title, QString(), filter);
-    return file.isEmpty() ? QStringList() : QStringList {file};
+    QFileDialog dialog(nullptr, title);
+    setFilter(dialog, filter);
+    dialog.setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return chosenFiles(dialog);
 }
 
 QString QtDialogs::askSaveFile(
     const QString &title, const QString &filter, const QString &defaultSuffix)
 {
-    QFileDialog dialog(nullptr, title, QString(), filter);
+    QFileDialog dialog(nullptr, title);
+    setFilter(dialog, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(defaultSuffix);
     // The program's save dialog replaces an existing file without asking.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted)
         return QString();
-    return dialog.selectedFiles().first();
+    const QStringList files = chosenFiles(dialog);
+    return files.isEmpty() ? QString() : files.first();
 }
 
 void QtDialogs::showMessage(Icon icon, const QString &title, const QString &text)

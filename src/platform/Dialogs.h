@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class QFileDialog;
+
 namespace zorvy {
 
 /// The program's file dialogs and message boxes. The shipped one is Qt's; tests install a
@@ -43,6 +45,12 @@ public:
     QString askSaveFile(
         const QString &title, const QString &filter, const QString &defaultSuffix) override;
     void showMessage(Icon icon, const QString &title, const QString &text) override;
+
+    /// Gives the dialog a filter in the "Name (patterns);;..." form. "*.*" means every file, as
+    /// in the program's filters; Qt's "*.*" would hide names without a dot, so it becomes "*".
+    static void setFilter(QFileDialog &dialog, const QString &filter);
+    /// The files chosen in the dialog, in the lossless path form (see FilePath.h).
+    static QStringList chosenFiles(const QFileDialog &dialog);
 };
 
 } // namespace zorvy

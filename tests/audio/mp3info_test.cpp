@@ -1,4 +1,6 @@
 #include "audio/MP3Info.h"
+#include "platform/FilePath.h"
+#include "support/RawNameFolder.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -317,6 +319,24 @@ private Q_SLOTS:
         info.setFilename(path);
         QCOMPARE(info.Album(), QStringLiteral("Caf\u00e9"));
         QCOMPARE(info.Genre(), QStringLiteral("Pop"));
+    }
+
+    // A file named in bytes that are not UTF-8 is read and written, not taken for missing.
+    void nameThatIsNotUtf8()
+    {
+        zorvy::test::RawNameFolder dir;
+        const QByteArray name = dir.writeFile(
+            "caf\xe9.mp3", audioBytes(300) + tagBlock("T", "A", "B", "1999", "C", 1));
+        QVERIFY(!name.isEmpty());
+
+        TMP3Info info;
+        info.setFilename(zorvy::pathFromBytes(name));
+        QVERIFY2(info.Valid(), qPrintable(info.Error()));
+        QCOMPARE(info.Title(), QStringLiteral("T"));
+        info.setTitle(QStringLiteral("Saved"));
+        info.Save();
+        QVERIFY(info.Valid());
+        QCOMPARE(zorvy::test::RawNameFolder::readFile(name).mid(300, 8), QByteArray("TAGSaved"));
     }
 
     void saveNonLatin1_data()

@@ -2,6 +2,8 @@
 
 #include "audio/InputProbe.h"
 #include "audio/Mpg123Engine.h"
+#include "platform/FilePath.h"
+#include "support/RawNameFolder.h"
 
 #include <QTest>
 #include <QThread>
@@ -189,6 +191,26 @@ private Q_SLOTS:
         // What the player shows follows the newest input only.
         QCOMPARE(recorder.durations, QVector<quint32> {5});
         QCOMPARE(recorder.infos.size(), 1);
+    }
+
+    // A name that is not UTF-8 opens and plays, and its length is measured.
+    void nameThatIsNotUtf8Plays()
+    {
+        QFile source(m_fixtures.path("cbr.mp3"));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        RawNameFolder dir;
+        const QByteArray name = dir.writeFile("caf\xe9.mp3", source.readAll());
+        QVERIFY(!name.isEmpty());
+        const QString path = pathFromBytes(name);
+        Mpg123Engine engine;
+        EngineRecorder recorder(engine);
+        engine.InputOpen(path);
+        engine.Play();
+        QVERIFY(recorder.waitForState(3, 5000));
+        QCOMPARE(recorder.states, (QVector<int> {1, 3}));
+        QCOMPARE(recorder.durations, QVector<quint32> {2});
+        QVERIFY(QTest::qWaitFor([&] { return !recorder.lengths.isEmpty(); }, 5000));
+        QCOMPARE(recorder.lengths, (QVector<QPair<QString, quint32>> {{path, 2}}));
     }
 
     void equalizerBandRaisesItsFrequencies()

@@ -1,4 +1,6 @@
 #include "core/FolderScan.h"
+#include "platform/FilePath.h"
+#include "support/RawNameFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using zorvy::pathFromBytes;
+using zorvy::pathToBytes;
 using zorvy::scanMusicFolder;
 
 namespace {
@@ -118,6 +122,33 @@ private Q_SLOTS:
         const QString prefix = root + QLatin1Char('/');
         QCOMPARE(scan.FoundFiles, QStringList {root} + prefixed(prefix, {"a", "b", "c"}));
         QCOMPARE(scan.files, prefixed(prefix, {"a/a.mp3", "c/c.mp3"}));
+    }
+
+    // Names from other systems need not be UTF-8: every path found names its file byte for
+    // byte, in the start folder's name too.
+    void namesThatAreNotUtf8KeepTheirBytes()
+    {
+        zorvy::test::RawNameFolder dir;
+        QVERIFY(dir.isValid());
+        for (const char *folder : {"M\xfcsik", "M\xfcsik/d\xe9", "M\xfcsik/d\xe8"})
+            QVERIFY(!dir.makeFolder(folder).isEmpty());
+        for (const char *file : {"M\xfcsik/caf\xe9.mp3", "M\xfcsik/caf\xe8.mp3",
+                 "M\xfcsik/d\xe9/\xff.MP3", "M\xfcsik/d\xe8/x.mp3"})
+            QVERIFY(!dir.writeFile(file).isEmpty());
+        const QByteArray root = dir.path() + "/M\xfcsik";
+
+        const auto scan = scanMusicFolder(pathFromBytes(root));
+
+        QList<QByteArray> folders;
+        for (const QString &folder : scan.FoundFiles)
+            folders.append(pathToBytes(folder));
+        QCOMPARE(folders, (QList<QByteArray> {root, root + "/d\xe8", root + "/d\xe9"}));
+        QList<QByteArray> found;
+        for (const QString &file : scan.files)
+            found.append(pathToBytes(file));
+        QCOMPARE(found,
+            (QList<QByteArray> {root + "/caf\xe8.mp3", root + "/caf\xe9.mp3", root + "/d\xe8/x.mp3",
+                root + "/d\xe9/\xff.MP3"}));
     }
 
     void nothingToScan_data()

@@ -1,4 +1,5 @@
 #include "core/LocalSocketInstance.h"
+#include "support/RawNameFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -157,6 +158,32 @@ private Q_SLOTS:
         QVERIFY(primary->waitForFinished(15000));
         QCOMPARE(primary->exitCode(), 0);
         QCOMPARE(receivedPaths(*primary), absolute + QStringList {marker});
+    }
+
+    // Names that are not UTF-8 reach the running instance byte for byte.
+    void namesThatAreNotUtf8KeepTheirBytes()
+    {
+        const QList<QByteArray> arguments {"/m/caf\xe9.mp3", "r\xff\xc3.mp3"};
+        zorvy::test::RawNameFolder dir;
+        const QByteArray senderFolder = dir.makeFolder("s\xe8");
+        QVERIFY(!senderFolder.isEmpty());
+        QByteArray script = "cd " + zorvy::test::shellWord(senderFolder) + " && exec \"$0\"";
+        for (const QByteArray &argument : arguments)
+            script += ' ' + zorvy::test::shellWord(argument);
+
+        auto primary = startPrimary(2);
+        QVERIFY(primary);
+        auto secondary = std::make_unique<QProcess>();
+        secondary->setProcessEnvironment(m_environment);
+        secondary->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        secondary->start(QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"), QString::fromLatin1(script), peerProgram()});
+        QVERIFY(secondary->waitForFinished(15000));
+        QCOMPARE(secondary->exitCode(), 0);
+        QVERIFY(primary->waitForFinished(15000));
+        QCOMPARE(primary->exitCode(), 0);
+        QCOMPARE(primary->readAllStandardOutput(),
+            QByteArray("/m/caf\xe9.mp3\n") + senderFolder + "/r\xff\xc3.mp3\n");
     }
 
     void permissions_data()

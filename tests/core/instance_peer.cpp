@@ -4,9 +4,9 @@
 // INSTANCE_PEER_COUNT paths (never when negative) or with 2 after INSTANCE_PEER_TIMEOUT_MS.
 
 #include "core/LocalSocketInstance.h"
+#include "platform/FilePath.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QTimer>
 
 #include <cstdio>
@@ -21,14 +21,14 @@ int main(int argc, char **argv)
         instance.setTimeout(sendTimeout);
 
     if (!instance.tryBecomePrimary())
-        return instance.sendArguments(app.arguments().mid(1)) ? 0 : 1;
+        return instance.sendArguments(zorvy::pathArguments(argc, argv)) ? 0 : 1;
 
     const int expected = qEnvironmentVariableIntValue("INSTANCE_PEER_COUNT");
     const int timeout = qEnvironmentVariableIntValue("INSTANCE_PEER_TIMEOUT_MS", &ok);
     int received = 0;
     QObject::connect(
         &instance, &zorvy::SingleInstance::instanceFile, &app, [&](const QString &path) {
-            const QByteArray line = QFile::encodeName(path) + '\n';
+            const QByteArray line = zorvy::pathToBytes(path) + '\n';
             std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
             std::fflush(stdout);
             // Queued, so the acknowledgement still goes out.

@@ -1,5 +1,8 @@
 #include "support/PlayerFixture.h"
 
+#include "platform/FilePath.h"
+#include "support/RawNameFolder.h"
+
 #include <QTest>
 
 using namespace zorvy;
@@ -32,6 +35,7 @@ private Q_SLOTS:
     void missingFileShowsDotsAndDoesNotPlay();
     void tagTitleAndArtist();
     void captionsAndPlaylistRows();
+    void nameThatIsNotUtf8();
     void stopClickFlags_data();
     void stopClickFlags();
     void previousAndNextButtons_data();
@@ -223,6 +227,25 @@ void PlaybackTest::captionsAndPlaylistRows()
     const QStringList redraws = f.view.callsStartingWith(QStringLiteral("RedrawElement"));
     QCOMPARE(redraws.mid(redraws.size() - 2),
         (QStringList {QStringLiteral("RedrawElement 10"), QStringLiteral("RedrawElement 6")}));
+}
+
+// A file named in bytes that are not UTF-8 is found and opened by those bytes; what is shown
+// has U+FFFD in their place.
+void PlaybackTest::nameThatIsNotUtf8()
+{
+    ControllerFixture f;
+    test::RawNameFolder dir;
+    const QByteArray name = dir.writeFile("Art\xe9 - Caf\xe9.mp3", QByteArray(256, '\0'));
+    QVERIFY(!name.isEmpty());
+    const QString path = pathFromBytes(name);
+    f.state.PlaylistFiles.assign({path});
+
+    f.module.PlayEntry(1, 0, 0);
+    QVERIFY(!f.state.CurrentFileMissing);
+    QCOMPARE(f.engine.calls, (QStringList {QStringLiteral("InputOpen ") + path, "Play"}));
+    QCOMPARE(f.view.caption, QStringLiteral("[Zorvy] Art\uFFFD - Caf\uFFFD"));
+    QCOMPARE(f.view.text(MainView::TitleField), QStringLiteral("Caf\uFFFD"));
+    QCOMPARE(f.view.text(MainView::ArtistField), QStringLiteral("Art\uFFFD"));
 }
 
 void PlaybackTest::stopClickFlags_data()

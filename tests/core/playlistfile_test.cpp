@@ -1,4 +1,6 @@
 #include "core/PlaylistFile.h"
+#include "platform/FilePath.h"
+#include "support/RawNameFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +10,7 @@
 #include <csignal>
 #include <stdexcept>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace zorvy;
 
@@ -47,6 +50,7 @@ private Q_SLOTS:
     void format_data();
     void format();
     void roundTripThroughAFile();
+    void namesThatAreNotUtf8KeepTheirBytes();
     void unreadableFileThrows();
     void uncreatableFileThrows();
     void failedSaveLeavesTheOldFile();
@@ -74,6 +78,9 @@ void PlaylistFileTest::parse_data()
     QTest::newRow("no trimming") << QByteArray(" a \t\r\n\tb\r\n") << QStringList {" a \t", "\tb"};
     QTest::newRow("UTF-8 bytes") << QByteArray("/m\xc3\xbcsic/\xc3\xa4.mp3\r\n")
                                  << QStringList {QStringLiteral("/m\u00fcsic/\u00e4.mp3")};
+    QTest::newRow("bytes that are not UTF-8")
+        << QByteArray("/m/caf\xe9.mp3\r\n/m/\xc3\r\n")
+        << QStringList {pathFromBytes("/m/caf\xe9.mp3"), pathFromBytes("/m/\xc3")};
 }
 
 void PlaylistFileTest::parse()
@@ -93,6 +100,8 @@ void PlaylistFileTest::format_data()
     QTest::newRow("empty entries") << QStringList {"", ""} << QByteArray("\r\n\r\n");
     QTest::newRow("non-ASCII") << QStringList {QStringLiteral("/\u00e4")}
                                << QByteArray("/\xc3\xa4\r\n");
+    QTest::newRow("not UTF-8") << QStringList {pathFromBytes("/caf\xe9\xff.mp3")}
+                               << QByteArray("/caf\xe9\xff.mp3\r\n");
 }
 
 void PlaylistFileTest::format()
@@ -114,6 +123,38 @@ void PlaylistFileTest::roundTripThroughAFile()
     // Replacing a longer file leaves nothing of it behind.
     writePlaylistFile(path, {QStringLiteral("x")});
     QCOMPARE(readBytes(path), QByteArray("x\r\n"));
+}
+
+// A playlist from an old collection, itself named in such bytes, loads and saves back the
+// same bytes; messages show the name with U+FFFD.
+void PlaylistFileTest::namesThatAreNotUtf8KeepTheirBytes()
+{
+    test::RawNameFolder dir;
+    QVERIFY(dir.isValid());
+    const QByteArray folder = dir.makeFolder("l\xe9");
+    QVERIFY(!folder.isEmpty());
+    const QByteArray bytes(
+        "/m/caf\xe9.mp3\r\nD:\\M\xfcsik\\\xe8t\xe9.mp3\r\n/m/ok \xc3\xa9.mp3\r\n");
+    const QByteArray source = dir.writeFile("l\xe9/old\xe9.m3u", bytes);
+    QVERIFY(!source.isEmpty());
+
+    const QStringList entries = readPlaylistFile(pathFromBytes(source));
+    QCOMPARE(entries.size(), 3);
+    const QByteArray copy = folder + "/new\xe9.m3u";
+    writePlaylistFile(pathFromBytes(copy), entries);
+    QCOMPARE(test::RawNameFolder::readFile(copy), bytes);
+    // Saving again replaces the file, and keeps its permissions.
+    QCOMPARE(::chmod(copy.constData(), 0640), 0);
+    writePlaylistFile(pathFromBytes(copy), entries.mid(0, 1));
+    QCOMPARE(test::RawNameFolder::readFile(copy), QByteArray("/m/caf\xe9.mp3\r\n"));
+    struct stat st;
+    QCOMPARE(::stat(copy.constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 07777), 0640);
+
+    const QString missing = pathFromBytes(folder + "/gone\xe9.m3u");
+    QCOMPARE(messageOf([&] { readPlaylistFile(missing); }),
+        QStringLiteral("Cannot open file ") + dir.path()
+            + QStringLiteral("/l\uFFFD/gone\uFFFD.m3u"));
 }
 
 void PlaylistFileTest::unreadableFileThrows()

@@ -1,5 +1,7 @@
 #include "support/PlayerFixture.h"
 
+#include "platform/FilePath.h"
+
 #include <QTest>
 
 using namespace zorvy;
@@ -44,6 +46,8 @@ void PlaylistStoreTest::loosePath_data()
                                  << "";
     QTest::newRow("empty") << ""
                            << "";
+    QTest::newRow("bytes that are not UTF-8 show as U+FFFD")
+        << pathFromBytes("/m\xe9/caf\xe9 \xff.mp3") << QStringLiteral("caf\uFFFD \uFFFD");
 }
 
 void PlaylistStoreTest::loosePath()

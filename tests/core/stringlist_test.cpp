@@ -1,4 +1,5 @@
 #include "core/StringList.h"
+#include "platform/FilePath.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -17,6 +18,8 @@ private Q_SLOTS:
     void bulkAddMatchesAddingOneAtATime_data();
     void bulkAddMatchesAddingOneAtATime();
     void assignReplaces();
+    void namesThatAreNotUtf8StayApart_data();
+    void namesThatAreNotUtf8StayApart();
     void indexOutsideTheListThrows();
 };
 
@@ -112,6 +115,43 @@ void StringListTest::assignReplaces()
     sorted.setSorted(true);
     sorted.assign(lines);
     QCOMPARE(sorted.items(), (QStringList {QString(), QStringLiteral("a"), QStringLiteral("b")}));
+}
+
+void StringListTest::namesThatAreNotUtf8StayApart_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("C") << QStringLiteral("C");
+    QTest::newRow("German") << QStringLiteral("de_DE");
+}
+
+// Names that differ only in bytes that are not UTF-8 are different files: neither adding one
+// at a time nor sorting many at once may refuse one as equal to another.
+void StringListTest::namesThatAreNotUtf8StayApart()
+{
+    QFETCH(QString, locale);
+    const QLocale saved;
+    QLocale::setDefault(QLocale(locale));
+    StringList single;
+    StringList bulk;
+    QLocale::setDefault(saved);
+
+    const QStringList paths {pathFromBytes("/m/caf\xe9.mp3"), pathFromBytes("/m/caf\xe8.mp3"),
+        pathFromBytes("/m/CAF\xe9.MP3"), QStringLiteral("/m/caf\uFFFD.mp3"),
+        QStringLiteral("/m/caf\u00e9.mp3"), pathFromBytes("/m/caf\xe9\xe9.mp3"),
+        pathFromBytes("/m/caf\xe9.mp3"), QStringLiteral("/m/a.mp3"), QStringLiteral("/m/z.mp3")};
+    single.setSorted(true);
+    for (const QString &path : paths)
+        single.add(path);
+    bulk.setSorted(true);
+    bulk.addMany(paths);
+
+    QCOMPARE(bulk.items(), single.items());
+    // Only the same bytes, or a case variant of them, are refused.
+    QCOMPARE(single.count(), 7);
+    for (const QString &path : paths)
+        QVERIFY(single.items().contains(path) || path == pathFromBytes("/m/CAF\xe9.MP3"));
+    for (int i = 1; i < single.count(); ++i)
+        QVERIFY(single.compare(single.at(i - 1), single.at(i)) < 0);
 }
 
 void StringListTest::indexOutsideTheListThrows()

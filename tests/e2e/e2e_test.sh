@@ -5,6 +5,8 @@
 #  - a second start hands its song over and exits 0 at once without a window; once nothing
 #    plays, the running player takes the song and its title names it;
 #  - a press on the exit element ends the program with code 0 and stores the position.
+# Both songs are named in bytes that are not UTF-8 (0xE9): the player opens them by those bytes,
+# and titles show U+FFFD in their place.
 # Usage: e2e_test.sh BUILD_DIR   (run under xvfb-run)
 set -euo pipefail
 
@@ -37,10 +39,12 @@ unset QT_QPA_PLATFORM
 printf '[GENERAL]\r\nPosLeft=0x64\r\nPosTop=150\r\n' > "$XDG_CONFIG_HOME/Zorvy/Zorvy.conf"
 
 sox -q -n -r 44100 -c 2 "$work/a.wav" synth 1.5 sine 440
-lame --silent -b 128 "$work/a.wav" "$work/First Song.mp3"
-lame --silent -b 128 "$work/a.wav" "$work/second.mp3"
+e9=$'\xe9'
+shown=$'\xef\xbf\xbd' # U+FFFD in UTF-8
+lame --silent -b 128 "$work/a.wav" "$work/First Song $e9.mp3"
+lame --silent -b 128 "$work/a.wav" "$work/second$e9.mp3"
 
-"$zorvy" "$work/First Song.mp3" &
+"$zorvy" "$work/First Song $e9.mp3" &
 pid=$!
 
 window=""
@@ -60,14 +64,22 @@ geometry_ok() {
 wait_for 5 geometry_ok || fail "window not at 100,150 with size ${bw}x${bh}: $(xwininfo -id "$window" | grep -E 'Absolute|Width|Height' | tr -s ' ' | tr '\n' ' ')"
 
 title_is() { [ "$(xdotool getwindowname "$window")" = "$1" ]; }
-wait_for 5 title_is "[Zorvy] First Song" || fail "title is '$(xdotool getwindowname "$window")'"
+wait_for 5 title_is "[Zorvy] First Song $shown" || fail "title is '$(xdotool getwindowname "$window")'"
+has_open() { # the player holds this very file open
+    local fd
+    for fd in /proc/"$pid"/fd/*; do [ "$(readlink "$fd")" = "$1" ] && return 0; done
+    return 1
+}
+real=$(cd "$work" && pwd -P)
+wait_for 5 has_open "$real/First Song $e9.mp3" || fail "the first song is not open"
 
 # A second start hands its song over and ends at once, without a window of its own.
-rc=0; (cd "$work" && timeout 10 "$zorvy" second.mp3) || rc=$?
+rc=0; (cd "$work" && timeout 10 "$zorvy" "second$e9.mp3") || rc=$?
 [ "$rc" = 0 ] || fail "second start exited with $rc"
 kill -0 "$pid" || fail "the first player ended"
 # The first song ends after 1.5 s; then nothing plays and the handed-over song is taken.
-wait_for 10 title_is "[Zorvy] second" || fail "title after hand-over is '$(xdotool getwindowname "$window")'"
+wait_for 10 title_is "[Zorvy] second$shown" || fail "title after hand-over is '$(xdotool getwindowname "$window")'"
+wait_for 5 has_open "$real/second$e9.mp3" || fail "the handed-over song is not open"
 
 # Press the exit element.
 ex=$(cfg_value "Main Exit" X1); ey=$(cfg_value "Main Exit" Y1)

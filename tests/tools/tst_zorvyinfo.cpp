@@ -1,3 +1,5 @@
+#include "support/RawNameFolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -44,6 +46,7 @@ private Q_SLOTS:
     void manyFilesKeepTheirOrder();
     void failedOutputIsOnlyAMessage();
     void noFileIsAUsageError();
+    void nameThatIsNotUtf8();
 
 private:
     Run runInfo(const QStringList &arguments, const QProcessEnvironment &environment = {});
@@ -248,6 +251,29 @@ void ZorvyInfoTest::noFileIsAUsageError()
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.lines.isEmpty());
     QVERIFY(run.errors.startsWith("Usage: zorvy-info FILE..."));
+}
+
+// The name is used as given, byte for byte.
+void ZorvyInfoTest::nameThatIsNotUtf8()
+{
+    QFile mono(m_mono);
+    QVERIFY(mono.open(QIODevice::ReadOnly));
+    zorvy::test::RawNameFolder dir;
+    const QByteArray path = dir.writeFile("mon\xe9\xff.mp3", mono.readAll());
+    QVERIFY(!path.isEmpty());
+    QProcess process;
+    process.start(QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"), QString::fromLatin1("exec \"$0\" " + zorvy::test::shellWord(path)),
+            m_program});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 0);
+    const QList<QByteArray> lines = process.readAllStandardOutput().split('\n');
+    QVERIFY(lines.size() >= 2);
+    const QList<QByteArray> fields = lines.at(1).split('\t');
+    QCOMPARE(fields.size(), Columns.size());
+    QCOMPARE(fields.at(0), path);
+    QCOMPARE(fields.at(Columns.indexOf("Duration")), "2");
+    QCOMPARE(fields.at(Columns.indexOf("Frequency")), "22050");
 }
 
 QTEST_GUILESS_MAIN(ZorvyInfoTest)

@@ -6,15 +6,16 @@
 #include "audio/InputProbe.h"
 #include "audio/MP3Info.h"
 #include "platform/Dialogs.h"
+#include "platform/FilePath.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QList>
 #include <QLoggingCategory>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace zorvy {
 namespace {
@@ -68,18 +69,20 @@ void warn(const QByteArray &path, const char *problem)
 // Returns false when the file itself could not be read.
 bool describe(AudioEngine &engine, const QByteArray &rawPath)
 {
-    const QString path = QFile::decodeName(rawPath);
-    const QFileInfo info(path);
+    const QString path = pathFromBytes(rawPath);
+    const PathKind kind = pathKind(path);
     bool readable = true;
-    if (!info.exists()) {
+    if (kind == PathKind::Missing) {
         warn(rawPath, "no such file");
         readable = false;
-    } else if (!info.isFile()) {
+    } else if (kind != PathKind::File) {
         warn(rawPath, "not a regular file");
         readable = false;
-    } else if (QFile file(path); !file.open(QIODevice::ReadOnly)) {
+    } else if (const int fd = openPath(path, O_RDONLY); fd < 0) {
         warn(rawPath, "cannot be read");
         readable = false;
+    } else {
+        ::close(fd);
     }
 
     QList<QByteArray> fields {field(rawPath)};
