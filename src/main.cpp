@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
+#include <memory>
+
 namespace {
 
 // Skinned windows need global positions, shapes and docking, which Wayland does not give a
@@ -37,28 +39,38 @@ int main(int argc, char **argv)
     app.setQuitOnLastWindowClosed(false);
     QStringList arguments = app.arguments().mid(1);
 
-    LocalSocketInstance instance;
-    if (!instance.tryBecomePrimary())
-        return instance.sendArguments(arguments) ? 0 : 1;
+    auto instance = std::make_unique<LocalSocketInstance>();
+    if (!instance->tryBecomePrimary())
+        return instance->sendArguments(arguments) ? 0 : 1;
 
     SharedState state;
     SettingsStore settings;
     TMainForm mainForm(state);
     if (!mainForm.FormCreate(settings)) {
+        // No hand-over is taken while the message shows: a start meanwhile shows it too.
+        instance.reset();
         ShowMissingSkinFiles(state.SkinFolder);
         return 0;
     }
     mainForm.show();
-
-    TDataModule1 dataModule(state, *mainForm.XaudioPlayer1, mainForm);
-    mainForm.DataModule1 = &dataModule;
-    guarded([&] { dataModule.DataModule1Create(settings); });
-
-    QObject::connect(&instance, &SingleInstance::instanceFile, &mainForm, &TMainForm::InstanceFile);
-    // A first start takes its own files the way a second start hands them over.
+    // From here on files are handed over at any moment; they wait until the start-up is done.
+    // A first start takes its own files the way a second start hands them over, first.
+    QObject::connect(
+        instance.get(), &SingleInstance::instanceFile, &mainForm, &TMainForm::InstanceFile);
     for (const QString &argument : std::as_const(arguments)) {
         if (!argument.isEmpty())
             mainForm.InstanceFile(QFileInfo(argument).absoluteFilePath());
     }
+
+    TDataModule1 dataModule(state, *mainForm.XaudioPlayer1, mainForm);
+    mainForm.DataModule1 = &dataModule;
+    guarded([&] { dataModule.DataModule1Create(settings); });
+    // Closed during the start-up (its scan handles events): the program ends here, since the
+    // close came before the message loop that it would have ended.
+    if (dataModule.runEnded())
+        return 0;
+    mainForm.startUpDone();
+    if (dataModule.runEnded())
+        return 0;
     return app.exec();
 }

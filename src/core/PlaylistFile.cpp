@@ -2,8 +2,14 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QScopeGuard>
 
+#include <cerrno>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zorvy {
 
@@ -49,14 +55,51 @@ QByteArray formatPlaylist(const QStringList &entries)
 
 QStringList readPlaylistFile(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(
-            QString(QStringLiteral("Cannot open file ") + fileName).toStdString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw std::runtime_error(
-            QString(QStringLiteral("Cannot open file ") + fileName).toStdString());
+    const auto cannotOpen = [&fileName](const char *reason = nullptr) {
+        QString message = QStringLiteral("Cannot open file ") + fileName;
+        if (reason)
+            message += QStringLiteral(": ") + QLatin1String(reason);
+        return std::runtime_error(message.toStdString());
+    };
+    const char *const tooLarge = "larger than 16 MiB, the most a playlist file may hold";
+    static_assert(MaxPlaylistFileSize == 16 * 1024 * 1024, "the message names the limit");
+
+    // Opened without blocking, so that a FIFO cannot hold the player until some writer comes;
+    // then refused unless it is a regular file, since a FIFO or a device (/dev/zero) may never
+    // end.
+    const int fd
+        = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw cannotOpen();
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        throw cannotOpen();
+    if (!S_ISREG(st.st_mode))
+        throw cannotOpen("not a regular file");
+    if (st.st_size > MaxPlaylistFileSize)
+        throw cannotOpen(tooLarge);
+
+    // Read to the end rather than to the size fstat gave: the file may grow meanwhile, and some
+    // (those of /proc) report none.
+    QByteArray bytes(qsizetype(st.st_size) + 1, Qt::Uninitialized);
+    qsizetype filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            if (filled > MaxPlaylistFileSize)
+                throw cannotOpen(tooLarge);
+            bytes.resize(qMin<qsizetype>(2 * filled, MaxPlaylistFileSize + 1));
+        }
+        const ssize_t count = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            throw cannotOpen();
+        if (count == 0)
+            break;
+        filled += qsizetype(count);
+    }
+    bytes.truncate(filled);
     return parsePlaylist(bytes);
 }
 
