@@ -6,6 +6,7 @@
 #include "core/SharedState.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 namespace zorvy {
 
@@ -38,17 +39,29 @@ void TDataModule1::ScanMusicFolder(const QString &folder)
     // Each folder's files join as soon as it is read, and "Total" follows, so a long scan shows
     // its progress; pending events are handled between folders, so the window repaints and
     // reacts. A close of the main window meanwhile ends the scan: the lists are gone.
-    scanMusicFolder(folder, [this](const QStringList &files) {
+    QElapsedTimer sinceShown;
+    int shownCount = -1;
+    scanMusicFolder(folder, [&](const QStringList &files) {
         m_state.PlaylistFiles.addMany(files);
         if (m_state.ExtLoad) {
             for (const QString &path : files)
                 ProbeLength(path);
         }
-        showTotal();
+        // At most 25 times a second: no one reads a count faster, and a draw costs more than
+        // reading a folder.
+        const int count = m_state.PlaylistFiles.count();
+        if (count != shownCount && (!sinceShown.isValid() || sinceShown.elapsed() >= 40)) {
+            showTotal();
+            shownCount = count;
+            sinceShown.start();
+        }
         QCoreApplication::processEvents();
         return !m_runEnded;
     });
-    if (!m_runEnded && !m_state.PlaylistFiles.isEmpty())
+    if (m_runEnded)
+        return;
+    showTotal();
+    if (!m_state.PlaylistFiles.isEmpty())
         OpenCurrent();
 }
 

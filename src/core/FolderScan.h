@@ -42,10 +42,11 @@ struct FolderScanResult
 ///     scanMusicFolder(Folder, [](const QStringList &files) {
 ///         PlaylistFiles.addMany(files);          // sorted in when sorting is on
 ///         if (ExtLoad) ProbeLength each of files;
-///         ShowText(Total, PlaylistFiles.count()); // shown even when nothing was found
+///         ShowText(Total, PlaylistFiles.count()); // the progress
 ///         processEvents();
 ///         return the program goes on;
 ///     });
+///     ShowText(Total, PlaylistFiles.count());     // shown even when nothing was found
 ///     if (!PlaylistFiles.isEmpty()) OpenCurrent();
 using FolderScanStep = std::function<bool(const QStringList &folderFiles)>;
 

@@ -17,7 +17,8 @@ build=${1:?build dir}
 zorvy="$build/zorvy"
 skin="$build/Skins/Zorvy"
 work=$(mktemp -d)
-trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+music=""
+trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$work" ${music:+"$music"}' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -98,9 +99,10 @@ press_exit
 expect_exit_0 "Main Exit"
 grep -q '^PosLeft=100' "$XDG_CONFIG_HOME/Zorvy/Zorvy.conf" || fail "settings: $(cat "$XDG_CONFIG_HOME/Zorvy/Zorvy.conf")"
 
-# 40,000 folders keep the start-up scan busy for a while; it shows each folder's "Total".
-music="$work/music"
-mkdir -p "$music"/{0..39}/{0..999}
+# 20,000 folders keep the start-up scan busy for a few seconds. They go to a memory file system
+# where there is one: removing them from a disk can take a minute.
+music=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d -p "$work")
+mkdir -p "$music"/{0..19}/{0..999}
 scan_music_at_start() {
     printf '[PLAYLIST]\r\nUseMP3Directory=1\r\nMP3Directory=%s\r\n' "$music" \
         > "$XDG_CONFIG_HOME/Zorvy/Zorvy.conf"
@@ -124,7 +126,7 @@ press_ok() {
 
 start_player
 hand_over "$work/second.mp3"
-wait_for 120 title_is "[Zorvy] second" || fail "the song handed over during the scan was lost (title '$(xdotool getwindowname "$window")')"
+wait_for 60 title_is "[Zorvy] second" || fail "the song handed over during the scan was lost (title '$(xdotool getwindowname "$window")')"
 
 mkfifo "$work/pipe.m3u"
 for bad in "$work/missing.m3u" "$work/pipe.m3u" /dev/zero; do

@@ -237,9 +237,9 @@ private Q_SLOTS:
         player.form.DataModule1 = nullptr;
     }
 
-    // The start-up scan adds each folder's files as it reads it and shows "Total" each time,
+    // The start-up scan adds each folder's files as it reads it and shows "Total" as it goes,
     // so a long scan shows its progress.
-    void scanShowsTheTotalFolderByFolder()
+    void scanShowsItsProgressInTotal()
     {
         Program program;
         Music music {"a.mp3", "b.mp3", "one/c.mp3", "one/two/d.mp3", "three/e.mp3"};
@@ -256,7 +256,9 @@ private Q_SLOTS:
         player.controller.DataModule1Create(player.settings);
         watch.stop();
 
-        QCOMPARE(totals, (QStringList {"2", "3", "4", "5"}));
+        QVERIFY(!totals.isEmpty());
+        QCOMPARE(totals.first(), QStringLiteral("2")); // the first folder's, during the scan
+        QCOMPARE(player.form.TotalText, QStringLiteral("5"));
         QCOMPARE(player.state.PlaylistFiles.items(),
             (QStringList {music.path("a.mp3"), music.path("b.mp3"), music.path("one/c.mp3"),
                 music.path("one/two/d.mp3"), music.path("three/e.mp3")}));
