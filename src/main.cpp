@@ -46,6 +46,15 @@ int main(int argc, char **argv)
     SharedState state;
     SettingsStore settings;
     TMainForm mainForm(state);
+    // From here on files come at any moment (an error box handles events); they wait until the
+    // start-up is done, then are taken in order. A first start takes its own files the way a
+    // second start hands them over, first.
+    QObject::connect(
+        instance.get(), &SingleInstance::instanceFile, &mainForm, &TMainForm::InstanceFile);
+    for (const QString &argument : std::as_const(arguments)) {
+        if (!argument.isEmpty())
+            mainForm.InstanceFile(QFileInfo(argument).absoluteFilePath());
+    }
     if (!mainForm.FormCreate(settings)) {
         // No hand-over is taken while the message shows: a start meanwhile shows it too.
         instance.reset();
@@ -53,14 +62,6 @@ int main(int argc, char **argv)
         return 0;
     }
     mainForm.show();
-    // From here on files are handed over at any moment; they wait until the start-up is done.
-    // A first start takes its own files the way a second start hands them over, first.
-    QObject::connect(
-        instance.get(), &SingleInstance::instanceFile, &mainForm, &TMainForm::InstanceFile);
-    for (const QString &argument : std::as_const(arguments)) {
-        if (!argument.isEmpty())
-            mainForm.InstanceFile(QFileInfo(argument).absoluteFilePath());
-    }
 
     TDataModule1 dataModule(state, *mainForm.XaudioPlayer1, mainForm);
     mainForm.DataModule1 = &dataModule;
