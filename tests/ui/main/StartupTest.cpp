@@ -2,6 +2,7 @@
 #include "core/DataModule.h"
 #include "core/Settings.h"
 #include "core/SharedState.h"
+#include "skin/SkinLayout.h"
 #include "support/FakeEngine.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSkin.h"
@@ -284,10 +285,14 @@ private Q_SLOTS:
         StartedPlayer player(program);
         QByteArray stored;
         QTimer::singleShot(0, &player.form, [&] {
-            if (fromTheMenu)
+            if (fromTheMenu) {
                 player.controller.DataModuleFormexit1Click();
-            else
-                player.form.close();
+            } else {
+                const zorvy::SkinLayout &layout = *player.form.SkinLayout;
+                QTest::mouseClick(&player.form, Qt::LeftButton, {},
+                    QPoint(layout.ReadInteger(QStringLiteral("Main Exit"), QStringLiteral("X1"), 0),
+                        layout.ReadInteger(QStringLiteral("Main Exit"), QStringLiteral("Y1"), 0)));
+            }
             stored = program.settingsText();
             QFile::remove(program.settingsFile());
         });
