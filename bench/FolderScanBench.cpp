@@ -68,7 +68,7 @@ void BM_ScanMusicFolder(benchmark::State &state)
     const QString root = musicTree().path();
     qsizetype found = 0;
     for (auto _ : state) {
-        const auto scan = zorvy::scanMusicFolder(root, [] {});
+        const auto scan = zorvy::scanMusicFolder(root, [](const QStringList &) { return true; });
         found = scan.files.size();
         benchmark::DoNotOptimize(found);
     }

@@ -8,6 +8,8 @@
 
 #include <QLoggingCategory>
 
+#include <memory>
+
 namespace {
 
 // Skinned windows need global positions, shapes and docking, which Wayland does not give a
@@ -37,14 +39,25 @@ int main(int argc, char **argv)
     // Read as bytes: QCoreApplication::arguments() loses those of names that are not UTF-8.
     QStringList arguments = pathArguments(argc, argv);
 
-    LocalSocketInstance instance;
-    if (!instance.tryBecomePrimary())
-        return instance.sendArguments(arguments) ? 0 : 1;
+    auto instance = std::make_unique<LocalSocketInstance>();
+    if (!instance->tryBecomePrimary())
+        return instance->sendArguments(arguments) ? 0 : 1;
 
     SharedState state;
     SettingsStore settings;
     TMainForm mainForm(state);
+    // From here on files come at any moment (an error box handles events); they wait until the
+    // start-up is done, then are taken in order. A first start takes its own files the way a
+    // second start hands them over, first.
+    QObject::connect(
+        instance.get(), &SingleInstance::instanceFile, &mainForm, &TMainForm::InstanceFile);
+    for (const QString &argument : std::as_const(arguments)) {
+        if (!argument.isEmpty())
+            mainForm.InstanceFile(absolutePath(argument));
+    }
     if (!mainForm.FormCreate(settings)) {
+        // No hand-over is taken while the message shows: a start meanwhile shows it too.
+        instance.reset();
         ShowMissingSkinFiles(state.SkinFolder);
         return 0;
     }
@@ -53,12 +66,12 @@ int main(int argc, char **argv)
     TDataModule1 dataModule(state, *mainForm.XaudioPlayer1, mainForm);
     mainForm.DataModule1 = &dataModule;
     guarded([&] { dataModule.DataModule1Create(settings); });
-
-    QObject::connect(&instance, &SingleInstance::instanceFile, &mainForm, &TMainForm::InstanceFile);
-    // A first start takes its own files the way a second start hands them over.
-    for (const QString &argument : std::as_const(arguments)) {
-        if (!argument.isEmpty())
-            mainForm.InstanceFile(absolutePath(argument));
-    }
+    // Closed during the start-up (its scan handles events): the program ends here, since the
+    // close came before the message loop that it would have ended.
+    if (dataModule.runEnded())
+        return 0;
+    mainForm.startUpDone();
+    if (dataModule.runEnded())
+        return 0;
     return app.exec();
 }

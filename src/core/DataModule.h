@@ -94,8 +94,13 @@ public:
 
     // Start-up: the VU meter source, the alarm and the music folder scan.
     void DataModule1Create(const SettingsStore &settings);
-    /// Adds the "*.mp3" files of a folder and all its sub-folders to the playlist.
+    /// Adds the "*.mp3" files of a folder and all its sub-folders to the playlist, folder by
+    /// folder, showing "Total" as it goes.
     void ScanMusicFolder(const QString &folder);
+    /// The main window has closed, so the program ends: the timers stop, and a start-up still
+    /// under way (its scan handles events) stops where it is and does nothing more.
+    void endRun();
+    bool runEnded() const { return m_runEnded; }
 
     // Wake-up alarm.
     void WakeUpTimerTimer();
@@ -145,6 +150,7 @@ private:
     PlaylistView *m_playlistView = nullptr;
     std::function<int(int)> m_random;
     std::function<QTime()> m_clock;
+    bool m_runEnded = false;
 };
 
 } // namespace zorvy

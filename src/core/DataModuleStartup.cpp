@@ -6,6 +6,7 @@
 #include "core/SharedState.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 namespace zorvy {
 
@@ -19,6 +20,8 @@ void TDataModule1::DataModule1Create(const SettingsStore &settings)
         WakeUpTimer.start();
     if (m_state.UseMP3Directory && !m_state.MP3Directory.isEmpty()) {
         ScanMusicFolder(m_state.MP3Directory);
+        if (m_runEnded)
+            return;
         if (!m_state.PlaylistFiles.isEmpty()) {
             m_state.PlayButtonUp = true;
             m_mainView.RedrawElement(MainView::PlayButton);
@@ -33,18 +36,41 @@ void TDataModule1::DataModule1Create(const SettingsStore &settings)
 
 void TDataModule1::ScanMusicFolder(const QString &folder)
 {
-    // Pending events are handled as the scan goes, so the visible window repaints and reacts.
-    const FolderScanResult scan
-        = scanMusicFolder(folder, [] { QCoreApplication::processEvents(); });
-    for (const QString &path : scan.files) {
-        m_state.PlaylistFiles.add(path);
-        if (m_state.ExtLoad)
-            ProbeLength(path);
-    }
-    m_mainView.ShowText(QStringLiteral("Total"), MainView::TotalField,
-        QString::number(m_state.PlaylistFiles.count()));
+    // Each folder's files join as soon as it is read, and "Total" follows, so a long scan shows
+    // its progress; pending events are handled between folders, so the window repaints and
+    // reacts. A close of the main window meanwhile ends the scan: the lists are gone.
+    QElapsedTimer sinceShown;
+    int shownCount = -1;
+    scanMusicFolder(folder, [&](const QStringList &files) {
+        m_state.PlaylistFiles.addMany(files);
+        if (m_state.ExtLoad) {
+            for (const QString &path : files)
+                ProbeLength(path);
+        }
+        // At most 25 times a second: no one reads a count faster, and a draw costs more than
+        // reading a folder.
+        const int count = m_state.PlaylistFiles.count();
+        if (count != shownCount && (!sinceShown.isValid() || sinceShown.elapsed() >= 40)) {
+            showTotal();
+            shownCount = count;
+            sinceShown.start();
+        }
+        QCoreApplication::processEvents();
+        return !m_runEnded;
+    });
+    if (m_runEnded)
+        return;
+    showTotal();
     if (!m_state.PlaylistFiles.isEmpty())
         OpenCurrent();
+}
+
+void TDataModule1::endRun()
+{
+    m_runEnded = true;
+    for (QTimer *timer : {&LightsOutTimer, &WakeUpTimer, &VUTimer, &ScrollTimer})
+        timer->stop();
+    BarTimer.stop();
 }
 
 } // namespace zorvy

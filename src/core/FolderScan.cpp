@@ -103,8 +103,7 @@ ReadResult readFolder(
 
 } // namespace
 
-FolderScanResult scanMusicFolder(
-    const QString &Folder, const std::function<void()> &processMessages)
+FolderScanResult scanMusicFolder(const QString &Folder, const FolderScanStep &folderRead)
 {
     FolderScanResult result;
     if (Folder.isEmpty())
@@ -118,8 +117,6 @@ FolderScanResult scanMusicFolder(
     while (!pending.empty()) {
         const PendingFolder folder = std::move(pending.back());
         pending.pop_back();
-        if (processMessages)
-            processMessages();
 
         entries.clear();
         const ReadResult read = readFolder(folder.path, visited, entries);
@@ -127,15 +124,21 @@ FolderScanResult scanMusicFolder(
             continue;
         // An unreadable folder is still listed; it just yields nothing.
         result.FoundFiles.append(folder.text);
-        if (read == ReadResult::Unreadable)
+        if (read == ReadResult::Unreadable) {
+            if (folderRead && !folderRead({}))
+                break;
             continue;
+        }
 
         const QByteArray pathPrefix = withSlash(folder.path);
         const QString textPrefix = withSlash(folder.text);
+        const qsizetype firstFile = result.files.size();
         for (const Entry &entry : entries) {
             if (!entry.folder)
                 result.files.append(textPrefix + entry.name);
         }
+        if (folderRead && !folderRead(result.files.mid(firstFile)))
+            break;
         // Reversed onto the stack so that the first sub-folder is read next.
         for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
             if (it->folder)

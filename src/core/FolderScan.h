@@ -33,19 +33,23 @@ struct FolderScanResult
 /// - A folder that cannot be read adds nothing; the scan goes on with the next one.
 /// - An empty Folder finds nothing.
 ///
-/// processMessages is called before each folder is read, so the caller can handle pending
-/// events and repaint during a long scan.
+/// folderRead, when given, is called after each folder of FoundFiles has been read, with the
+/// files it adds (often none), so the caller can take them, show its progress and handle
+/// pending events during a long scan. The scan goes on while it returns true; when it returns
+/// false the scan ends there, and the result holds what was found so far.
 ///
 /// The controller's ScanMusicFolder(Folder) is then:
-///     const FolderScanResult scan = scanMusicFolder(Folder, processEvents);
-///     for (const QString &path : scan.files) {
-///         PlaylistFiles.add(path);            // sorted in when sorting is on
-///         if (ExtLoad) ProbeLength(path);
-///     }
-///     ShowText(Total, PlaylistFiles.count()); // shown even when nothing was found
+///     scanMusicFolder(Folder, [](const QStringList &files) {
+///         PlaylistFiles.addMany(files);          // sorted in when sorting is on
+///         if (ExtLoad) ProbeLength each of files;
+///         ShowText(Total, PlaylistFiles.count()); // the progress
+///         processEvents();
+///         return the program goes on;
+///     });
+///     ShowText(Total, PlaylistFiles.count());     // shown even when nothing was found
 ///     if (!PlaylistFiles.isEmpty()) OpenCurrent();
-/// (addMany(scan.files) gives the same list as the loop, sorted once.)
-FolderScanResult scanMusicFolder(
-    const QString &Folder, const std::function<void()> &processMessages = {});
+using FolderScanStep = std::function<bool(const QStringList &folderFiles)>;
+
+FolderScanResult scanMusicFolder(const QString &Folder, const FolderScanStep &folderRead = {});
 
 } // namespace zorvy

@@ -28,7 +28,6 @@ Q_LOGGING_CATEGORY(lcInstance, "zorvy.instance")
 const char SocketName[] = "zorvy.socket";
 const char LockName[] = "zorvy.lock";
 constexpr int IdleConnectionMs = 10000;
-constexpr char BusyProperty[] = "zorvyReading";
 
 bool fitsSocketAddress(const QByteArray &folder)
 {
@@ -159,13 +158,7 @@ void LocalSocketInstance::acceptConnections()
 
 void LocalSocketInstance::readMessages(QLocalSocket *socket)
 {
-    // A receiver of instanceFile may run a nested event loop; the outer call goes on reading,
-    // so the paths of one connection stay in order.
-    if (socket->property(BusyProperty).toBool())
-        return;
-    QPointer<QLocalSocket> guard(socket);
-    socket->setProperty(BusyProperty, true);
-    while (guard && socket->bytesAvailable() >= 4) {
+    while (socket->bytesAvailable() >= 4) {
         char header[4];
         socket->peek(header, 4);
         const quint32 length = qFromBigEndian<quint32>(header);
@@ -176,19 +169,21 @@ void LocalSocketInstance::readMessages(QLocalSocket *socket)
             return;
         }
         if (socket->bytesAvailable() < 4 + qint64(length))
-            break;
+            return;
         socket->skip(4);
         const QByteArray payload = socket->read(length);
+        socket->write(&Acknowledge, 1);
+        socket->flush();
         // File names hold no zero byte and are never empty: such a message names no file.
-        if (!payload.isEmpty() && !payload.contains('\0'))
-            Q_EMIT instanceFile(pathFromBytes(payload));
-        if (guard) {
-            socket->write(&Acknowledge, 1);
-            socket->flush();
-        }
+        if (payload.isEmpty() || payload.contains('\0'))
+            continue;
+        // Taken later, from the event loop: a receiver may show a message box, whose event loop
+        // must not run inside this socket's read handler (the socket may go meanwhile). Queued
+        // calls keep their order, so the paths do too.
+        QMetaObject::invokeMethod(
+            this, [this, path = pathFromBytes(payload)] { Q_EMIT instanceFile(path); },
+            Qt::QueuedConnection);
     }
-    if (guard)
-        socket->setProperty(BusyProperty, false);
 }
 
 bool LocalSocketInstance::sendArguments(const QStringList &arguments)

@@ -21,9 +21,10 @@ namespace zorvy {
 /// socket left by a crashed player is taken over.
 ///
 /// Wire format: each path is one message, a 32-bit big-endian byte count and that many bytes of
-/// the path's file-system encoding; the receiver answers each message with one byte. A message
-/// over 64 KiB ends its connection unheard; one holding a zero byte, or empty, is acknowledged
-/// and ignored.
+/// the path's file-system encoding; the receiver answers each message with one byte as soon as
+/// it has read it, and passes the path on afterwards, from the event loop. A message over
+/// 64 KiB ends its connection unheard; one holding a zero byte, or empty, is acknowledged and
+/// ignored.
 class LocalSocketInstance : public SingleInstance
 {
     Q_OBJECT

@@ -3,9 +3,13 @@
 #include "platform/FilePath.h"
 
 #include <QFile>
+#include <QScopeGuard>
+
+#include <cerrno>
+#include <stdexcept>
 
 #include <fcntl.h>
-#include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zorvy {
@@ -52,18 +56,50 @@ QByteArray formatPlaylist(const QStringList &entries)
 
 QStringList readPlaylistFile(const QString &fileName)
 {
-    // Opened through the name's bytes: QFile given the name would lose those that are not UTF-8.
-    QFile file;
-    const int fd = openPath(fileName, O_RDONLY);
-    if (fd >= 0 && !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
-        ::close(fd);
-    if (!file.isOpen())
-        throw std::runtime_error(
-            QString(QStringLiteral("Cannot open file ") + displayPath(fileName)).toStdString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw std::runtime_error(
-            QString(QStringLiteral("Cannot open file ") + displayPath(fileName)).toStdString());
+    const auto cannotOpen = [&fileName](const char *reason = nullptr) {
+        QString message = QStringLiteral("Cannot open file ") + displayPath(fileName);
+        if (reason)
+            message += QStringLiteral(": ") + QLatin1String(reason);
+        return std::runtime_error(message.toStdString());
+    };
+    const char *const tooLarge = "larger than 16 MiB, the most a playlist file may hold";
+    static_assert(MaxPlaylistFileSize == 16 * 1024 * 1024, "the message names the limit");
+
+    // Opened without blocking, so that a FIFO cannot hold the player until some writer comes;
+    // then refused unless it is a regular file, since a FIFO or a device (/dev/zero) may never
+    // end.
+    const int fd = openPath(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw cannotOpen();
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        throw cannotOpen();
+    if (!S_ISREG(st.st_mode))
+        throw cannotOpen("not a regular file");
+    if (st.st_size > MaxPlaylistFileSize)
+        throw cannotOpen(tooLarge);
+
+    // Read to the end rather than to the size fstat gave: the file may grow meanwhile, and some
+    // (those of /proc) report none.
+    QByteArray bytes(qsizetype(st.st_size) + 1, Qt::Uninitialized);
+    qsizetype filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            if (filled > MaxPlaylistFileSize)
+                throw cannotOpen(tooLarge);
+            bytes.resize(qMin<qsizetype>(2 * filled, MaxPlaylistFileSize + 1));
+        }
+        const ssize_t count = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            throw cannotOpen();
+        if (count == 0)
+            break;
+        filled += qsizetype(count);
+    }
+    bytes.truncate(filled);
     return parsePlaylist(bytes);
 }
 

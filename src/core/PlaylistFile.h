@@ -25,7 +25,13 @@ QStringList parsePlaylist(const QByteArray &bytes);
 /// The playlist file's bytes: every entry followed by CR LF, nothing else.
 QByteArray formatPlaylist(const QStringList &entries);
 
-/// Reads a playlist file; throws std::runtime_error "Cannot open file <name>".
+/// The most a playlist file may hold: far beyond any real list (about 100,000 paths), yet
+/// small enough that a wrong file is refused at once.
+constexpr qint64 MaxPlaylistFileSize = 16 * 1024 * 1024;
+
+/// Reads a playlist file; throws std::runtime_error "Cannot open file <name>", followed by the
+/// reason when the file is not a regular file (a FIFO, a device, a folder) or holds more than
+/// MaxPlaylistFileSize bytes.
 QStringList readPlaylistFile(const QString &fileName);
 /// Replaces the file atomically, so a failed write leaves the old one whole; throws
 /// std::runtime_error "Cannot create file <name>".

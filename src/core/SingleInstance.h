@@ -31,6 +31,8 @@ public:
 
 Q_SIGNALS:
     /// In the running instance: one handed-over path, an absolute path in the sender's terms.
+    /// Emitted from the event loop once the message has been read and acknowledged, never
+    /// inside the reading, so a receiver may run an event loop of its own (a message box).
     void instanceFile(const QString &path);
 };
 

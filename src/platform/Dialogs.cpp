@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QScopeGuard>
 
 namespace zorvy {
 
@@ -76,11 +77,19 @@ QString QtDialogs::askSaveFile(
 
 void QtDialogs::showMessage(Icon icon, const QString &title, const QString &text)
 {
-    const QMessageBox::Icon boxIcon = icon == Icon::Critical ? QMessageBox::Critical
-        : icon == Icon::Warning                              ? QMessageBox::Warning
-                                                             : QMessageBox::Information;
-    QMessageBox box(boxIcon, title, text, QMessageBox::Ok);
-    box.exec();
+    m_waiting.append({icon, title, text});
+    if (m_showing)
+        return;
+    m_showing = true;
+    const auto shown = qScopeGuard([this] { m_showing = false; });
+    while (!m_waiting.isEmpty()) {
+        const Message message = m_waiting.takeFirst();
+        const QMessageBox::Icon boxIcon = message.icon == Icon::Critical ? QMessageBox::Critical
+            : message.icon == Icon::Warning                              ? QMessageBox::Warning
+                                                                         : QMessageBox::Information;
+        QMessageBox box(boxIcon, message.title, message.text, QMessageBox::Ok);
+        box.exec();
+    }
 }
 
 } // namespace zorvy

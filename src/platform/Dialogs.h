@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -28,7 +29,9 @@ public:
     virtual QString askSaveFile(
         const QString &title, const QString &filter, const QString &defaultSuffix)
         = 0;
-    /// Shows a message with one OK button and returns when it is dismissed.
+    /// Shows a message with one OK button and returns when it is dismissed. A message raised
+    /// while another is shown (by code that runs in that box's event loop) waits its turn: the
+    /// call returns at once and the box follows when the open one has been dismissed.
     virtual void showMessage(Icon icon, const QString &title, const QString &text) = 0;
 
     /// The program's dialogs: Qt's unless a test installed others.
@@ -51,6 +54,17 @@ public:
     static void setFilter(QFileDialog &dialog, const QString &filter);
     /// The files chosen in the dialog, in the lossless path form (see FilePath.h).
     static QStringList chosenFiles(const QFileDialog &dialog);
+
+private:
+    struct Message
+    {
+        Icon icon;
+        QString title;
+        QString text;
+    };
+    // One box at a time: nested boxes would each hold a frame of the stack until dismissed.
+    QList<Message> m_waiting;
+    bool m_showing = false;
 };
 
 } // namespace zorvy

@@ -67,8 +67,11 @@ private Q_SLOTS:
             ::mkfifo(QFile::encodeName(root + QStringLiteral("/pipe.mp3")).constData(), 0600) == 0);
 
         const QString start = finalSlash ? root + QLatin1Char('/') : root;
-        int calls = 0;
-        const auto scan = scanMusicFolder(start, [&] { ++calls; });
+        QList<QStringList> byFolder;
+        const auto scan = scanMusicFolder(start, [&](const QStringList &files) {
+            byFolder.append(files);
+            return true;
+        });
 
         const QString prefix = root + QLatin1Char('/');
         QCOMPARE(scan.FoundFiles,
@@ -78,7 +81,28 @@ private Q_SLOTS:
             prefixed(prefix,
                 {"A.MP3", "b.mp3", "a2/e.mp3", "Sub/c.mp3", "Sub/Deep/d.Mp3",
                     "Sub/Deep/Deeper/f.mp3", "x.mp3/inner.mp3"}));
-        QVERIFY(calls >= scan.FoundFiles.size());
+        // Each folder's files come as soon as it is read, so a caller can show the progress.
+        QCOMPARE(byFolder,
+            (QList<QStringList> {prefixed(prefix, {"A.MP3", "b.mp3"}),
+                prefixed(prefix, {"a2/e.mp3"}), {}, prefixed(prefix, {"Sub/c.mp3"}),
+                prefixed(prefix, {"Sub/Deep/d.Mp3"}), prefixed(prefix, {"Sub/Deep/Deeper/f.mp3"}),
+                prefixed(prefix, {"x.mp3/inner.mp3"})}));
+    }
+
+    // The caller ends a scan by its answer (the program is closing): nothing more is read.
+    void stoppedByTheCaller()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString root = dir.path();
+        for (const char *name : {"a.mp3", "one/b.mp3", "two/c.mp3"})
+            QVERIFY(makeFile(root + QLatin1Char('/') + QLatin1String(name)));
+        int calls = 0;
+        const auto scan = scanMusicFolder(root, [&](const QStringList &) { return ++calls < 2; });
+        QCOMPARE(calls, 2);
+        QCOMPARE(scan.FoundFiles, (QStringList {root, root + QStringLiteral("/one")}));
+        QCOMPARE(scan.files,
+            (QStringList {root + QStringLiteral("/a.mp3"), root + QStringLiteral("/one/b.mp3")}));
     }
 
     void linksAreFollowedWithoutLoops()

@@ -315,6 +315,32 @@ private Q_SLOTS:
         QCOMPARE(receivedPaths(*primary), QStringList {"/good.mp3"});
     }
 
+    void receiverInAMessageBox_data()
+    {
+        QTest::addColumn<QList<QStringList>>("starts");
+        QTest::newRow("one start, two files")
+            << QList<QStringList> {{QStringLiteral("/a.mp3"), QStringLiteral("/b.mp3")}};
+        QTest::newRow("two starts")
+            << QList<QStringList> {{QStringLiteral("/a.mp3")}, {QStringLiteral("/b.mp3")}};
+    }
+
+    // The running instance shows a box for the first file: every file is still acknowledged at
+    // once, and taken in order, though the box is open until the next one comes.
+    void receiverInAMessageBox()
+    {
+        QFETCH(QList<QStringList>, starts);
+        m_environment.insert(QStringLiteral("INSTANCE_PEER_BOX"), QStringLiteral("1"));
+        auto primary = startPrimary(2);
+        QVERIFY(primary);
+        m_environment.remove(QStringLiteral("INSTANCE_PEER_BOX"));
+        for (const QStringList &arguments : starts)
+            QCOMPARE(runSecondary(arguments), 0);
+        QVERIFY(primary->waitForFinished(15000));
+        QCOMPARE(primary->exitCode(), 0);
+        QCOMPARE(receivedPaths(*primary),
+            (QStringList {QStringLiteral("/a.mp3"), QStringLiteral("/b.mp3")}));
+    }
+
     void silentInstanceEndsTheSenderWithFailure()
     {
         // The lock is held by a live process (this one) that never listens.

@@ -2,11 +2,15 @@
 // A second start hands its arguments over and ends (0 when delivered, 1 when not). The running
 // one prints "ready", then each path it receives on its own line, and ends with 0 after
 // INSTANCE_PEER_COUNT paths (never when negative) or with 2 after INSTANCE_PEER_TIMEOUT_MS.
+// With INSTANCE_PEER_BOX set, the first path is taken the way an error box is shown: in an event
+// loop of its own, which the next path ends (as a user's OK would).
 
 #include "core/LocalSocketInstance.h"
 #include "platform/FilePath.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
 #include <QTimer>
 
 #include <cstdio>
@@ -25,6 +29,8 @@ int main(int argc, char **argv)
 
     const int expected = qEnvironmentVariableIntValue("INSTANCE_PEER_COUNT");
     const int timeout = qEnvironmentVariableIntValue("INSTANCE_PEER_TIMEOUT_MS", &ok);
+    const bool box = qEnvironmentVariableIsSet("INSTANCE_PEER_BOX");
+    QEventLoop *openBox = nullptr;
     int received = 0;
     QObject::connect(
         &instance, &zorvy::SingleInstance::instanceFile, &app, [&](const QString &path) {
@@ -34,6 +40,14 @@ int main(int argc, char **argv)
             // Queued, so the acknowledgement still goes out.
             if (++received == expected)
                 QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+            if (openBox) {
+                openBox->quit();
+            } else if (box && received == 1) {
+                QEventLoop loop;
+                openBox = &loop;
+                loop.exec();
+                openBox = nullptr;
+            }
         });
     QTimer::singleShot(ok ? timeout : 10000, &app, [] { QCoreApplication::exit(2); });
     std::puts("ready");

@@ -7,10 +7,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
+
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zorvy;
 
@@ -52,6 +59,9 @@ private Q_SLOTS:
     void roundTripThroughAFile();
     void namesThatAreNotUtf8KeepTheirBytes();
     void unreadableFileThrows();
+    void onlyRegularFilesAreRead_data();
+    void onlyRegularFilesAreRead();
+    void sizeLimit();
     void uncreatableFileThrows();
     void failedSaveLeavesTheOldFile();
     void dialogFilters();
@@ -163,8 +173,73 @@ void PlaylistFileTest::unreadableFileThrows()
     const QString missing = dir.filePath(QStringLiteral("missing.m3u"));
     QCOMPARE(messageOf([&] { readPlaylistFile(missing); }),
         QStringLiteral("Cannot open file ") + missing);
-    QCOMPARE(messageOf([&] { readPlaylistFile(dir.path()); }),
-        QStringLiteral("Cannot open file ") + dir.path());
+}
+
+void PlaylistFileTest::onlyRegularFilesAreRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << QStringLiteral("fifo");
+    QTest::newRow("link to a FIFO") << QStringLiteral("link");
+    QTest::newRow("endless device") << QStringLiteral("/dev/zero");
+    QTest::newRow("folder") << QStringLiteral("folder");
+}
+
+// A FIFO would block the reader until some writer came; a device never ends.
+void PlaylistFileTest::onlyRegularFilesAreRead()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("pipe.m3u"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QString path = kind.startsWith(u'/') ? kind : fifo;
+    if (kind == QStringLiteral("link")) {
+        path = dir.filePath(QStringLiteral("link.m3u"));
+        QVERIFY(QFile::link(fifo, path));
+    } else if (kind == QStringLiteral("folder")) {
+        path = dir.path();
+    }
+
+    // Should a reader block on the FIFO, a late writer frees it, so the test ends either way.
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    std::thread rescuer([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (done.wait_for(lock, std::chrono::seconds(10), [&] { return finished; }))
+            return;
+        const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) {
+            (void)::write(fd, "/from/the/pipe.mp3\n", 19);
+            ::close(fd);
+        }
+    });
+    const QString message = messageOf([&] { readPlaylistFile(path); });
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        finished = true;
+    }
+    done.notify_one();
+    rescuer.join();
+    QCOMPARE(message,
+        QStringLiteral("Cannot open file ") + path + QStringLiteral(": not a regular file"));
+}
+
+void PlaylistFileTest::sizeLimit()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.m3u"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write("/first.mp3\r\n") > 0);
+    // Sparse: the rest reads as zero bytes, which end the text.
+    QVERIFY(file.resize(MaxPlaylistFileSize));
+    file.close();
+    QCOMPARE(readPlaylistFile(path), QStringList {QStringLiteral("/first.mp3")});
+
+    QVERIFY(file.resize(MaxPlaylistFileSize + 1));
+    QCOMPARE(messageOf([&] { readPlaylistFile(path); }),
+        QStringLiteral("Cannot open file ") + path
+            + QStringLiteral(": larger than 16 MiB, the most a playlist file may hold"));
 }
 
 void PlaylistFileTest::uncreatableFileThrows()

@@ -4,9 +4,14 @@
 #    position with the background's size and plays the song (the title names it);
 #  - a second start hands its song over and exits 0 at once without a window; once nothing
 #    plays, the running player takes the song and its title names it;
-#  - a press on the exit element ends the program with code 0 and stores the position.
-# Both songs are named in bytes that are not UTF-8 (0xE9): the player opens them by those bytes,
-# and titles show U+FFFD in their place.
+#  - a press on the exit element ends the program with code 0 and stores the position;
+#  - with a large music folder, whose start-up scan handles events as it goes: a song handed
+#    over during the scan plays once the start-up is done; a missing playlist, a FIFO and
+#    /dev/zero handed over each give one error box at a time, at once, and the player goes on
+#    after each OK;
+#  - a press on the exit element during that scan ends the program with code 0.
+# The first two songs are named in bytes that are not UTF-8 (0xE9): the player opens them by
+# those bytes, and titles show U+FFFD in their place.
 # Usage: e2e_test.sh BUILD_DIR   (run under xvfb-run)
 set -euo pipefail
 
@@ -14,7 +19,8 @@ build=${1:?build dir}
 zorvy="$build/zorvy"
 skin="$build/Skins/Zorvy"
 work=$(mktemp -d)
-trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+music=""
+trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$work" ${music:+"$music"}' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -81,12 +87,79 @@ kill -0 "$pid" || fail "the first player ended"
 wait_for 10 title_is "[Zorvy] second$shown" || fail "title after hand-over is '$(xdotool getwindowname "$window")'"
 wait_for 5 has_open "$real/second$e9.mp3" || fail "the handed-over song is not open"
 
-# Press the exit element.
-ex=$(cfg_value "Main Exit" X1); ey=$(cfg_value "Main Exit" Y1)
-xdotool mousemove --window "$window" $((ex + 2)) $((ey + 2)) click 1
-rc=0
-wait_for 10 bash -c "! kill -0 $pid 2>/dev/null" || fail "the program did not end after Main Exit"
-wait "$pid" || rc=$?
-[ "$rc" = 0 ] || fail "exit code $rc"
+press_exit() {
+    local ex ey
+    ex=$(cfg_value "Main Exit" X1); ey=$(cfg_value "Main Exit" Y1)
+    xdotool mousemove --window "$window" $((ex + 2)) $((ey + 2)) click 1
+}
+
+expect_exit_0() { # what
+    local rc=0
+    wait_for 10 bash -c "! kill -0 $pid 2>/dev/null" || fail "the program did not end after $1"
+    wait "$pid" || rc=$?
+    [ "$rc" = 0 ] || fail "exit code $rc after $1"
+}
+
+start_player() { # arguments...
+    "$zorvy" "$@" &
+    pid=$!
+    window=""
+    wait_for 15 find_window || fail "no window appeared"
+}
+
+press_exit
+expect_exit_0 "Main Exit"
 grep -q '^PosLeft=100' "$XDG_CONFIG_HOME/Zorvy/Zorvy.conf" || fail "settings: $(cat "$XDG_CONFIG_HOME/Zorvy/Zorvy.conf")"
+
+# 20,000 folders keep the start-up scan busy for a few seconds. They go to a memory file system
+# where there is one: removing them from a disk can take a minute.
+music=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d -p "$work")
+mkdir -p "$music"/{0..19}/{0..999}
+scan_music_at_start() {
+    printf '[PLAYLIST]\r\nUseMP3Directory=1\r\nMP3Directory=%s\r\n' "$music" \
+        > "$XDG_CONFIG_HOME/Zorvy/Zorvy.conf"
+}
+scan_music_at_start
+
+hand_over() { # file: a second start, which must hand it over and end with 0 at once
+    local rc=0
+    timeout 10 "$zorvy" "$1" || rc=$?
+    [ "$rc" = 0 ] || fail "second start with $1 exited with $rc"
+}
+windows_shown() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
+box_shown() { [ "$(windows_shown)" = 2 ]; }
+box_gone() { [ "$(windows_shown)" = 1 ]; }
+# Dismisses the one error box; the player must still run and answer afterwards.
+press_ok() {
+    local box
+    box=$(xdotool search --onlyvisible --pid "$pid" | grep -vx "$window" | head -n 1)
+    xdotool windowfocus --sync "$box" key Return
+}
+
+start_player
+hand_over "$work/second$e9.mp3"
+wait_for 60 title_is "[Zorvy] second$shown" || fail "the song handed over during the scan was lost (title '$(xdotool getwindowname "$window")')"
+
+mkfifo "$work/pipe.m3u"
+for bad in "$work/missing.m3u" "$work/pipe.m3u" /dev/zero; do
+    hand_over "$bad"
+done
+for bad in "$work/missing.m3u" "$work/pipe.m3u" /dev/zero; do
+    wait_for 10 box_shown || fail "no single error box for $bad ($(windows_shown) windows)"
+    sleep 0.5
+    box_shown || fail "more than one box at a time for $bad ($(windows_shown) windows)"
+    press_ok
+done
+wait_for 10 box_gone || fail "the boxes did not go ($(windows_shown) windows)"
+kill -0 "$pid" || fail "the player ended after the error boxes"
+hand_over "$work/First Song $e9.mp3"
+press_exit
+expect_exit_0 "Main Exit after the error boxes"
+
+# Main Exit while the start-up scan runs.
+scan_music_at_start
+start_player
+press_exit
+expect_exit_0 "Main Exit during the start-up scan"
+grep -q '^PosLeft=' "$XDG_CONFIG_HOME/Zorvy/Zorvy.conf" || fail "settings after the exit during the scan: $(cat "$XDG_CONFIG_HOME/Zorvy/Zorvy.conf")"
 echo "e2e passed"

@@ -68,8 +68,12 @@ public:
     void FormClose();
 
     /// A file handed over by a second start (or given to the first one): a song joins the
-    /// playlist and plays when nothing plays; any other file is loaded as a playlist.
+    /// playlist and plays when nothing plays; any other file is loaded as a playlist. Files
+    /// wait, in order, until the start-up is done.
     void InstanceFile(const QString &path);
+    /// The start-up is done (the controller exists and has run its creation): the files that
+    /// came meanwhile are taken.
+    void startUpDone();
     /// Whether a dropped or handed-over file is taken as a song (.mp2, .mp3 and the like).
     static bool IsMpegFile(const QString &fileName);
 
@@ -170,6 +174,7 @@ private:
     // Handed-over files wait while a start is under way, so that the next one does not reopen
     // the current entry before the engine has reported that it plays.
     QStringList m_instanceFiles;
+    bool m_startingUp = true;
     bool m_awaitingStart = false;
     int m_startToken = 0;
     QPointer<QSystemTrayIcon> m_trayIcon;

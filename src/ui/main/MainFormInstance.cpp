@@ -28,9 +28,17 @@ void TMainForm::InstanceFile(const QString &path)
     takeInstanceFiles();
 }
 
+void TMainForm::startUpDone()
+{
+    m_startingUp = false;
+    takeInstanceFiles();
+}
+
 void TMainForm::takeInstanceFiles()
 {
-    if (!DataModule1)
+    // During the start-up the controller may be scanning the music folder (handling events as
+    // it goes); after the close the lists are gone.
+    if (m_startingUp || m_closed || !DataModule1)
         return;
     while (!m_awaitingStart && !m_instanceFiles.isEmpty()) {
         const QString path = m_instanceFiles.takeFirst();

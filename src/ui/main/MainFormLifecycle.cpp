@@ -31,6 +31,8 @@ bool TMainForm::FormCreate(SettingsStore &settings, const QString &programFolder
     if (!XaudioPlayer1)
         XaudioPlayer1 = createAudioEngine();
     connectEngine(*XaudioPlayer1);
+    // The task bar shows this title: the application's, until a song sets the captions.
+    setWindowTitle(QStringLiteral("[Zorvy]"));
     return true;
 }
 
@@ -92,6 +94,10 @@ void TMainForm::FormClose()
         guarded([this] { SaveRunState(*m_settings, m_state, pos()); });
     FreeSkinBitmaps();
     SkinLayout.reset();
+    // The controller goes with the window; until then (a start-up scan handles events) it must
+    // start nothing more.
+    if (DataModule1)
+        DataModule1->endRun();
 }
 
 void TMainForm::showEvent(QShowEvent *event)

@@ -2,6 +2,7 @@
 #include "core/DataModule.h"
 #include "core/Settings.h"
 #include "core/SharedState.h"
+#include "skin/SkinLayout.h"
 #include "support/FakeEngine.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSkin.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace zorvy;
 
@@ -42,6 +44,27 @@ struct Program
     }
 };
 
+// A music folder of empty "songs", the files of each folder given as its relative paths.
+struct Music
+{
+    QTemporaryDir folder;
+
+    explicit Music(std::initializer_list<const char *> files)
+    {
+        for (const char *name : files) {
+            const QString path = folder.filePath(QLatin1String(name));
+            QDir().mkpath(QFileInfo(path).path());
+            QFile file(path);
+            file.open(QIODevice::WriteOnly);
+        }
+    }
+    QString path(const char *name) const { return folder.filePath(QLatin1String(name)); }
+    QByteArray settings() const
+    {
+        return "[PLAYLIST]\r\nUseMP3Directory=1\r\nMP3Directory=" + folder.path().toUtf8() + "\r\n";
+    }
+};
+
 struct Player
 {
     SharedState state;
@@ -56,6 +79,22 @@ struct Player
     {
         form.XaudioPlayer1.reset(engine);
     }
+};
+
+// The window created and shown, then the controller made, as the program entry does.
+struct StartedPlayer : Player
+{
+    TDataModule1 controller;
+
+    explicit StartedPlayer(const Program &program)
+        : Player(program)
+        , controller(state, *engine, form)
+    {
+        form.FormCreate(settings, program.folder.path());
+        form.show();
+        form.DataModule1 = &controller;
+    }
+    ~StartedPlayer() { form.DataModule1 = nullptr; }
 };
 
 // What a test expects of the whole face.
@@ -86,6 +125,8 @@ private Q_SLOTS:
         QVERIFY(player.state.ExtLoad);
         QCOMPARE(player.state.SkinFolder, program.folder.path() + QStringLiteral("/Skins/Zorvy"));
         QCOMPARE(player.form.HelpText, QStringLiteral("Zorvy 0.93 by the Zorvy developers"));
+        // The application's title, until a song sets the captions.
+        QCOMPARE(player.form.windowTitle(), QStringLiteral("[Zorvy]"));
         QVERIFY(!QFile::exists(program.settingsFile()));
     }
 
@@ -243,6 +284,7 @@ private Q_SLOTS:
         QVERIFY(player.form.FormCreate(player.settings, program.folder.path()));
         TDataModule1 controller(player.state, *player.engine, player.form);
         player.form.DataModule1 = &controller;
+        player.form.startUpDone();
         QTemporaryDir music;
         const QString first = music.filePath(QStringLiteral("First Song.mp3"));
         const QString second = music.filePath(QStringLiteral("second.mp3"));
@@ -279,6 +321,106 @@ private Q_SLOTS:
         QCOMPARE(player.form.windowTitle(), QStringLiteral("[Zorvy] second"));
         QCOMPARE(player.engine->calls.count(QStringLiteral("Play")), 2);
         player.form.DataModule1 = nullptr;
+    }
+
+    // The start-up scan adds each folder's files as it reads it and shows "Total" as it goes,
+    // so a long scan shows its progress.
+    void scanShowsItsProgressInTotal()
+    {
+        Program program;
+        Music music {"a.mp3", "b.mp3", "one/c.mp3", "one/two/d.mp3", "three/e.mp3"};
+        program.writeSettings(music.settings());
+        StartedPlayer player(program);
+        // The texts the window shows whenever the scan lets events through.
+        QStringList totals;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (totals.isEmpty() || totals.last() != player.form.TotalText)
+                totals.append(player.form.TotalText);
+        });
+        watch.start(0);
+        player.controller.DataModule1Create(player.settings);
+        watch.stop();
+
+        QVERIFY(!totals.isEmpty());
+        QCOMPARE(totals.first(), QStringLiteral("2")); // the first folder's, during the scan
+        QCOMPARE(player.form.TotalText, QStringLiteral("5"));
+        QCOMPARE(player.state.PlaylistFiles.items(),
+            (QStringList {music.path("a.mp3"), music.path("b.mp3"), music.path("one/c.mp3"),
+                music.path("one/two/d.mp3"), music.path("three/e.mp3")}));
+        QVERIFY(player.state.PlayButtonUp);
+    }
+
+    void closeDuringTheScan_data()
+    {
+        QTest::addColumn<bool>("fromTheMenu");
+        QTest::newRow("Main Exit") << false;
+        QTest::newRow("menu exit") << true;
+    }
+
+    // Closing while the start-up scan handles events ends the run there: the scan stops, nothing
+    // touches the freed lists or the ended engine, no window is reopened, the settings are
+    // stored once.
+    void closeDuringTheScan()
+    {
+        QFETCH(bool, fromTheMenu);
+        Program program;
+        Music music {"a/1.mp3", "b/2.mp3", "c/3.mp3"};
+        program.writeSettings(music.settings() + "Open=1\r\n[EQUALIZER]\r\nOpen=1\r\n");
+        StartedPlayer player(program);
+        QByteArray stored;
+        QTimer::singleShot(0, &player.form, [&] {
+            if (fromTheMenu) {
+                player.controller.DataModuleFormexit1Click();
+            } else {
+                const zorvy::SkinLayout &layout = *player.form.SkinLayout;
+                QTest::mouseClick(&player.form, Qt::LeftButton, {},
+                    QPoint(layout.ReadInteger(QStringLiteral("Main Exit"), QStringLiteral("X1"), 0),
+                        layout.ReadInteger(QStringLiteral("Main Exit"), QStringLiteral("Y1"), 0)));
+            }
+            stored = program.settingsText();
+            QFile::remove(program.settingsFile());
+        });
+        player.controller.DataModule1Create(player.settings);
+        QCoreApplication::processEvents();
+
+        QVERIFY(player.state.PlaylistFiles.isEmpty());
+        QCOMPARE(player.engine->calls.last(), QStringLiteral("Exit"));
+        QVERIFY(!player.state.PlaylistShown && !player.state.EqualizerShown);
+        QVERIFY(stored.contains("[GENERAL]"));
+        QVERIFY(!QFile::exists(program.settingsFile()));
+        // The program entry then ends instead of running the message loop.
+        QVERIFY(player.controller.runEnded());
+        // Nor is a file taken that came meanwhile.
+        player.form.InstanceFile(music.path("a/1.mp3"));
+        player.form.startUpDone();
+        QVERIFY(player.state.PlaylistFiles.isEmpty());
+        QCOMPARE(player.engine->calls.last(), QStringLiteral("Exit"));
+    }
+
+    // Files given to this start and those a second start hands over during the start-up scan
+    // wait for its end, then are taken in the order they came.
+    void filesHandedOverDuringTheStartUp()
+    {
+        Program program;
+        Music music {"found.mp3", "sub/more.mp3"};
+        const Music elsewhere {"own.mp3", "later.mp3"};
+        program.writeSettings(music.settings());
+        StartedPlayer player(program);
+        const QString own = elsewhere.path("own.mp3");
+        const QString later = elsewhere.path("later.mp3");
+        player.form.InstanceFile(own);
+        QTimer::singleShot(0, &player.form, [&] { player.form.InstanceFile(later); });
+        player.controller.DataModule1Create(player.settings);
+        const QStringList scanned {music.path("found.mp3"), music.path("sub/more.mp3")};
+        QCOMPARE(player.state.PlaylistFiles.items(), scanned);
+        QVERIFY(!player.engine->calls.contains(QStringLiteral("Play")));
+
+        player.form.startUpDone();
+        QCOMPARE(player.form.windowTitle(), QStringLiteral("[Zorvy] own"));
+        player.engine->reportState(1);
+        QTRY_COMPARE(player.state.PlaylistFiles.items(), scanned + QStringList({own, later}));
+        QCOMPARE(player.engine->calls.count(QStringLiteral("Play")), 1);
     }
 };
 
