@@ -68,9 +68,10 @@ void TDataModule1::ScanMusicFolder(const QString &folder)
 void TDataModule1::endRun()
 {
     m_runEnded = true;
-    for (QTimer *timer : {&LightsOutTimer, &WakeUpTimer, &VUTimer, &ScrollTimer})
+    for (QTimer *timer : {&WakeUpTimer, &VUTimer, &ScrollTimer})
         timer->stop();
     BarTimer.stop();
+    LightsOutTimer.stop();
 }
 
 } // namespace zorvy
