@@ -272,7 +272,9 @@ void TMP3Info::setGenreID(int genreId)
 void TMP3Info::ReadTag()
 {
     m_valid = true;
-    if (!QFile::exists(m_filename)) {
+    // A folder has no tag to read: it counts as no file.
+    const QFileInfo file(m_filename);
+    if (!file.exists() || file.isDir()) {
         m_valid = false;
         m_error = MissingFileMessage;
         Q_EMIT onError(this);
