@@ -23,8 +23,9 @@ class Mpg123Engine : public AudioEngine
 {
     Q_OBJECT
 public:
-    /// How the engine plays on the silent "test" output: in real time, as the player does, or
-    /// as fast as it decodes, which measures the whole decode path (benchmarks).
+    /// How the engine plays: in real time, as the player does, or as fast as it decodes and the
+    /// output takes it, which measures the whole decode path (benchmarks) and spares tests that
+    /// do not look at the clock the wait. Unpaced, a block counts as heard once written.
     enum class Pacing
     {
         RealTime,
@@ -47,6 +48,7 @@ public:
     void SetCodecEqualizer(const std::optional<EqualizerInfo> &bands) override;
     void OutputReset() override;
     void Exit() override;
+    void scanLength(const QString &path) override;
 
     quint32 outputVolume() const override;
     void setOutputVolume(quint32 volume) override;

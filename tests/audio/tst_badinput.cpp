@@ -87,7 +87,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, path);
         QFETCH(bool, expectAudio);
-        Mpg123Engine engine;
+        UnpacedEngine engine;
         openAndPlay(engine, path, expectAudio, 3000);
     }
 
@@ -103,7 +103,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, path);
         QVERIFY(!path.isEmpty());
-        Mpg123Engine engine;
+        UnpacedEngine engine;
         // A failing run must still end: a reader stuck on the FIFO gets its writer.
         const auto release = qScopeGuard([&] { releaseFifoReader(path); });
         EngineRecorder recorder(engine);
@@ -151,7 +151,7 @@ private Q_SLOTS:
         const QString corpus = qEnvironmentVariable("ZORVY_CORPUS_DIR");
         if (corpus.isEmpty() || !QFileInfo::exists(corpus))
             QSKIP("no corpus");
-        Mpg123Engine engine;
+        UnpacedEngine engine;
         int files = 0;
         QDirIterator it(corpus, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
