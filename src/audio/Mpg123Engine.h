@@ -17,8 +17,9 @@ namespace zorvy {
 class LengthScanner;
 
 /// The engine over libmpg123 and libout123. One worker thread decodes and writes to the
-/// output; a second one scans each opened input for its exact length, so neither the UI nor
-/// the start of playback waits on reading a whole file. Only regular files are inputs.
+/// output; a second one scans each opened input, and each file given to scanLength, for its
+/// exact length, so neither the UI nor the start of playback waits on reading a whole file.
+/// Only regular files are inputs.
 class Mpg123Engine : public AudioEngine
 {
     Q_OBJECT
