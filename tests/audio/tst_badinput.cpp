@@ -50,7 +50,9 @@ private:
         }
         recorder.clear();
         engine.Play();
-        recorder.waitForState(3, playMs); // either ends or is stopped below
+        // It ends, refuses to play (stopped at once), or is stopped below.
+        static_cast<void>(QTest::qWaitFor(
+            [&] { return recorder.states.contains(3) || recorder.states.contains(0); }, playMs));
         engine.Stop();
         QVERIFY2(recorder.waitForState(0, 2000), qPrintable(path));
         if (!probe.opened)
