@@ -75,7 +75,7 @@ void ProbeLengthTest::addingWhilePausedKeepsThePausedSong()
     QTest::qWait(200); // the time code where it halted
     const double paused = recorder.lastPosition();
     QVERIFY2(paused > 0.5, qPrintable(QString::number(paused)));
-    const QString title = view.text(MainView::TitleField);
+    QCOMPARE(view.text(MainView::TitleField), QStringLiteral("Paused"));
 
     recorder.clear();
     module.AddFiles(false, added);
@@ -90,7 +90,7 @@ void ProbeLengthTest::addingWhilePausedKeepsThePausedSong()
         qPrintable(QStringLiteral("%1 after %2").arg(recorder.times.front().seconds).arg(paused)));
     // Nothing about the added file reaches "Length" or the bar's pace.
     QVERIFY(recorder.durations.isEmpty());
-    QCOMPARE(view.text(MainView::TitleField), title);
+    QCOMPARE(view.text(MainView::TitleField), QStringLiteral("Paused"));
     engine.Exit();
 }
 
