@@ -29,6 +29,7 @@ public:
     void SetCodecEqualizer(const std::optional<EqualizerInfo> &) override { }
     void OutputReset() override { }
     void Exit() override { }
+    void scanLength(const QString &) override { }
     quint32 outputVolume() const override { return 0; }
     void setOutputVolume(quint32) override { }
     OutputPeaks readPeaks() override { return {}; }

@@ -22,10 +22,19 @@ struct OutputPeaks
     int channels = 2;
 };
 
+/// The player's states as NotifyPlayerState reports them.
+enum class PlayerState
+{
+    Stopped = 0,
+    Playing = 1,
+    Paused = 2,
+    Ended = 3 // the end of the input was heard
+};
+
 /// The audio engine as the player drives it. Every operation is called on the UI thread and
 /// returns at once; the engine's reports arrive later on the UI thread as these signals.
 /// Reports caused before a Stop or a new InputOpen are never delivered after it, except
-/// InputLengthKnown, which names its input.
+/// InputLengthKnown, which names its file, and outputFailed.
 class AudioEngine : public QObject
 {
     Q_OBJECT
@@ -58,6 +67,10 @@ public:
     /// Shuts the engine down; no report follows.
     virtual void Exit() = 0;
 
+    /// Measures the length of a file without touching the input: what plays or is paused goes
+    /// on as it was, and only InputLengthKnown follows (none for a file without audio).
+    virtual void scanLength(const QString &path) = 0;
+
     /// The output volume, left channel in the low 16 bits, right in the high, 0 to 65535 each.
     virtual quint32 outputVolume() const = 0;
     virtual void setOutputVolume(quint32 volume) = 0;
@@ -65,7 +78,7 @@ public:
     virtual OutputPeaks readPeaks() = 0;
 
 Q_SIGNALS:
-    /// 0 stopped, 1 playing, 2 paused, 3 end of the input.
+    /// A PlayerState value: 0 stopped, 1 playing, 2 paused, 3 end of the input.
     void NotifyPlayerState(int state);
     /// Position of what is being heard.
     void NotifyInputTimecode(int hours, int minutes, int seconds, int fractions);
@@ -74,10 +87,14 @@ Q_SIGNALS:
     /// Level (MPEG version 1, 2 or 3 for 2.5), layer, kbit/s, Hz, mode (0 stereo,
     /// 1 joint stereo, 2 dual channel, 3 mono).
     void NotifyInputStreamInfo(int level, int layer, int bitrate, int frequency, int mode);
-    /// Length in whole seconds of an input opened by InputOpen, path as given there: sent once
-    /// for every InputOpen that opened an input, also when a newer one replaced it before its
-    /// length was known (NotifyInputDuration is then dropped). Never sent after Exit.
+    /// Length in whole seconds of a file opened by InputOpen or measured by scanLength, path as
+    /// given there: sent once for each of them that holds audio, also when a newer InputOpen
+    /// replaced the input before its length was known (NotifyInputDuration is then dropped).
+    /// Never sent after Exit.
     void InputLengthKnown(const QString &path, quint32 seconds);
+    /// No sound output could be opened or started, so the engine plays on a silent one; sent
+    /// at most once, with the message for the user.
+    void outputFailed(const QString &message);
 };
 
 /// The shipped engine (libmpg123 + libout123), output chosen by ZORVY_AUDIO.

@@ -17,7 +17,7 @@ InputProbe probeInput(AudioEngine &engine, const QString &path, int timeoutMs)
     const QMetaObject::Connection connections[] = {
         QObject::connect(&engine, &AudioEngine::NotifyPlayerState, &loop,
             [&](int state) {
-                if (state == 0) {
+                if (PlayerState(state) == PlayerState::Stopped) {
                     failed = true;
                     finishWhenKnown();
                 }

@@ -49,6 +49,7 @@ LengthScanner::~LengthScanner()
     {
         std::lock_guard lock(m_mutex);
         m_exit = true;
+        m_first.reset();
         m_pending.clear();
     }
     m_cancel = true;
@@ -56,12 +57,26 @@ LengthScanner::~LengthScanner()
     m_thread.join();
 }
 
+void LengthScanner::scanFirst(const QString &path, quint64 generation)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        // The one it replaces takes its place among the others again.
+        if (m_first) {
+            const auto place = std::upper_bound(m_pending.begin(), m_pending.end(), m_first->order,
+                [](quint64 order, const Request &request) { return order < request.order; });
+            m_pending.insert(place, std::move(*m_first));
+        }
+        m_first = Request {path, generation, ++m_requests};
+    }
+    m_wake.notify_all();
+}
+
 void LengthScanner::scan(const QString &path, quint64 generation)
 {
     {
         std::lock_guard lock(m_mutex);
-        m_pending.push_back(Request {path, generation});
-        m_newestWaits = true;
+        m_pending.push_back(Request {path, generation, ++m_requests});
     }
     m_wake.notify_all();
 }
@@ -70,14 +85,13 @@ void LengthScanner::run()
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_wake.wait(lock, [this] { return m_exit || !m_pending.empty(); });
+        m_wake.wait(lock, [this] { return m_exit || m_first || !m_pending.empty(); });
         if (m_exit)
             return;
         Request request;
-        if (m_newestWaits) {
-            request = std::move(m_pending.back());
-            m_pending.pop_back();
-            m_newestWaits = false;
+        if (m_first) {
+            request = std::move(*m_first);
+            m_first.reset();
         } else {
             request = std::move(m_pending.front());
             m_pending.pop_front();

@@ -8,14 +8,15 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace zorvy {
 
 /// Finds the exact length of an input by walking all its frames, on a thread of its own: a
 /// VBR file without a length header has no other reliable length. Every request is scanned,
-/// one at a time: the newest first, since its length is shown, then the older ones in order.
-/// Requests still waiting when the scanner is destroyed are dropped.
+/// one at a time: the newest of scanFirst first, since its length is shown, then all others
+/// in the order they came. Requests still waiting when the scanner is destroyed are dropped.
 class LengthScanner
 {
 public:
@@ -28,6 +29,9 @@ public:
     explicit LengthScanner(Result result);
     ~LengthScanner();
 
+    /// Scans path before every request that waits.
+    void scanFirst(const QString &path, quint64 generation);
+    /// Scans path after the requests that wait.
     void scan(const QString &path, quint64 generation);
 
 private:
@@ -35,6 +39,7 @@ private:
     {
         QString path;
         quint64 generation = 0;
+        quint64 order = 0; // when it came
     };
     void run();
     void scanOne(const Request &request);
@@ -42,8 +47,9 @@ private:
     Result m_result;
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::deque<Request> m_pending;
-    bool m_newestWaits = false; // the last request in m_pending is the newest of all
+    std::optional<Request> m_first;
+    std::deque<Request> m_pending; // in the order they came
+    quint64 m_requests = 0;
     bool m_exit = false;
     std::atomic<bool> m_cancel {false};
     std::thread m_thread;

@@ -283,7 +283,8 @@ void TMP3Info::setGenreID(int genreId)
 void TMP3Info::ReadTag()
 {
     m_valid = true;
-    if (pathKind(m_filename) == PathKind::Missing) {
+    // A folder has no tag to read: it counts as no file.
+    if (pathKind(m_filename) != PathKind::File) {
         m_valid = false;
         m_error = MissingFileMessage;
         Q_EMIT onError(this);

@@ -4,12 +4,13 @@
 #include "audio/Mpg123Worker.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace zorvy {
 
 namespace {
 constexpr const char *DefaultDrivers = "pulse,alsa,oss";
+// The generation of a length wanted without an input: inputs count from 1.
+constexpr quint64 NoInput = 0;
 } // namespace
 
 Mpg123Engine::Mpg123Engine(
@@ -25,9 +26,11 @@ Mpg123Engine::Mpg123Engine(
     m_worker = std::make_unique<Worker>(*this, drivers, outputDevice, pacing);
     m_scanner = std::make_unique<LengthScanner>(
         [this](quint64 generation, const QString &path, std::int64_t samples, long rate) {
-            m_worker->scanned(generation, samples);
             const quint32 seconds = quint32(samples / rate);
-            post(generation, true, [this, seconds] { Q_EMIT NotifyInputDuration(seconds); });
+            if (generation != NoInput) {
+                m_worker->scanned(generation, samples);
+                post(generation, true, [this, seconds] { Q_EMIT NotifyInputDuration(seconds); });
+            }
             postUntilExit([this, path, seconds] { Q_EMIT InputLengthKnown(path, seconds); });
         });
     m_thread = std::thread([this] { m_worker->run(); });
@@ -82,6 +85,13 @@ void Mpg123Engine::InputOpen(const QString &path)
     // The threads get a copy of their own: sharing the caller's string would be safe, but the
     // checks of its reference count inside Qt are hidden from ThreadSanitizer.
     push({Command::Kind::Open, m_generation, QString(path.constData(), path.size())});
+}
+
+void Mpg123Engine::scanLength(const QString &path)
+{
+    if (m_exited)
+        return;
+    m_scanner->scan(QString(path.constData(), path.size()), NoInput);
 }
 
 void Mpg123Engine::Play()
@@ -171,19 +181,6 @@ QByteArray Mpg123Engine::outputDriver() const
 {
     std::lock_guard lock(m_mutex);
     return m_driverName;
-}
-
-std::pair<double, double> Mpg123Engine::balanceGains(int balance)
-{
-    balance = std::clamp(balance, 0, 100);
-    return {std::min(1.0, (100 - balance) / 50.0), std::min(1.0, balance / 50.0)};
-}
-
-double Mpg123Engine::equalizerFactor(int units)
-{
-    // Beyond +12 dB the decoder's output clips on ordinary music; -24 dB is near silence.
-    units = std::clamp(units, -48, 24);
-    return std::pow(10.0, units * 0.5 / 20.0);
 }
 
 std::unique_ptr<AudioEngine> createAudioEngine(QObject *parent)

@@ -17,14 +17,16 @@ namespace zorvy {
 class LengthScanner;
 
 /// The engine over libmpg123 and libout123. One worker thread decodes and writes to the
-/// output; a second one scans each opened input for its exact length, so neither the UI nor
-/// the start of playback waits on reading a whole file. Only regular files are inputs.
+/// output; a second one scans each opened input, and each file given to scanLength, for its
+/// exact length, so neither the UI nor the start of playback waits on reading a whole file.
+/// Only regular files are inputs.
 class Mpg123Engine : public AudioEngine
 {
     Q_OBJECT
 public:
-    /// How the engine plays on the silent "test" output: in real time, as the player does, or
-    /// as fast as it decodes, which measures the whole decode path (benchmarks).
+    /// How the engine plays: in real time, as the player does, or as fast as it decodes and the
+    /// output takes it, which measures the whole decode path (benchmarks) and spares tests that
+    /// do not look at the clock the wait. Unpaced, a block counts as heard once written.
     enum class Pacing
     {
         RealTime,
@@ -47,6 +49,7 @@ public:
     void SetCodecEqualizer(const std::optional<EqualizerInfo> &bands) override;
     void OutputReset() override;
     void Exit() override;
+    void scanLength(const QString &path) override;
 
     quint32 outputVolume() const override;
     void setOutputVolume(quint32 volume) override;

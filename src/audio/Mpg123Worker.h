@@ -3,16 +3,23 @@
 #include "audio/Mpg123Engine.h"
 #include "audio/Mpg123Handle.h"
 
+#include <QLoggingCategory>
+
 #include <chrono>
 #include <deque>
 #include <optional>
 #include <vector>
 
+Q_DECLARE_LOGGING_CATEGORY(lcEngine)
+
 namespace zorvy {
 
 using Clock = std::chrono::steady_clock;
 
-// Everything here runs on the engine's thread, apart from construction.
+// Everything here runs on the engine's thread, apart from construction. Its parts by concern:
+// commands and the input (Mpg123Worker.cpp), the output device (Mpg123WorkerOutput.cpp),
+// decoding and writing blocks with their peaks (Mpg123WorkerDecode.cpp), gains and equalizer
+// (Mpg123WorkerSound.cpp), the clock and the reports (Mpg123WorkerClock.cpp).
 class Mpg123Engine::Worker
 {
 public:
@@ -27,14 +34,6 @@ public:
     void scanned(quint64 generation, std::int64_t samples);
 
 private:
-    enum class Mode
-    {
-        Stopped,
-        Playing,
-        Paused,
-        Ended
-    };
-
     void openOutput();
     void fallBackToSilence();
     bool startOutput();
@@ -53,7 +52,7 @@ private:
     std::int64_t heardPosition() const;
     void anchorClock(std::int64_t position);
     void reportTime(std::int64_t position, bool force);
-    void reportState(int state);
+    void reportState(PlayerState state);
 
     Mpg123Engine &e;
     QByteArray m_drivers;
@@ -65,7 +64,7 @@ private:
     long m_startedRate = 0;
     int m_startedChannels = 0;
     bool m_silent = false;
-    bool m_failureShown = false;
+    bool m_failureReported = false;
 
     int m_file = -1; // what the decoder reads; -1 while it has nothing open
     bool m_hasInput = false;
@@ -73,7 +72,7 @@ private:
     quint64 m_inputGeneration = 0;
     long m_rate = 0;
     int m_channels = 2;
-    Mode m_mode = Mode::Stopped;
+    PlayerState m_mode = PlayerState::Stopped;
     bool m_decoderDone = false;
     int m_idleReads = 0;
 

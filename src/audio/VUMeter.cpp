@@ -1,7 +1,6 @@
 #include "audio/VUMeter.h"
 
 #include "audio/AudioEngine.h"
-#include "platform/Dialogs.h"
 
 #include <cstdlib>
 
@@ -12,16 +11,14 @@ TVumeter::TVumeter(AudioEngine *engine, QObject *parent)
     , m_engine(engine)
 { }
 
-void TVumeter::OpenMixer()
+QString TVumeter::OpenMixer()
 {
-    if (!m_engine) {
-        Dialogs::instance().showMessage(
-            Dialogs::Icon::Information, QString(), QStringLiteral("No Wave Devices to open"));
-        return;
-    }
+    if (!m_engine)
+        return QStringLiteral("No Wave Devices to open");
     // Start from silence, not from whatever played before the meter opened.
     m_engine->readPeaks();
     m_open = true;
+    return {};
 }
 
 bool TVumeter::ReadPeaks()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 namespace zorvy {
 
@@ -16,8 +17,9 @@ class TVumeter : public QObject
 public:
     explicit TVumeter(AudioEngine *engine, QObject *parent = nullptr);
 
-    /// Connects to the engine's output; without an engine it says so and every read fails.
-    void OpenMixer();
+    /// Connects to the engine's output. Returns the message for the user when there is none to
+    /// connect to (every read fails then), else an empty string.
+    QString OpenMixer();
     /// True when fresh peaks were read into LeftPeak and RightPeak.
     bool ReadPeaks();
     void CloseMixer();

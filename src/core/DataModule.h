@@ -79,7 +79,7 @@ public:
     void ProbeLength(const QString &fileName);
     void ShowFileNameTitle(int index);
     static QString LoosePath(const QString &path);
-    /// The engine's length of a file it opened (by OpenCurrent or ProbeLength): with ExtLoad
+    /// The engine's length of a file it opened or measured (OpenCurrent, ProbeLength): with ExtLoad
     /// set it becomes the length of that path's entries. Bound to the engine's
     /// InputLengthKnown, so a duration handler need not record anything itself.
     void RecordLength(const QString &path, quint32 duration);

@@ -82,11 +82,13 @@ void TDataModule1::PrepareFirstEntry()
     UpdateNextButton();
 }
 
+// The engine measures the file apart from its input: opening it as the input would replace a
+// paused song, since Play is offered while paused too.
 void TDataModule1::ProbeLength(const QString &fileName)
 {
     if (!m_state.PlayButtonUp)
         return;
-    m_engine.InputOpen(fileName);
+    m_engine.scanLength(fileName);
 }
 
 void TDataModule1::RecordLength(const QString &path, quint32 duration)

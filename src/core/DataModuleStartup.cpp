@@ -4,6 +4,7 @@
 #include "core/MainView.h"
 #include "core/Settings.h"
 #include "core/SharedState.h"
+#include "platform/Dialogs.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -12,7 +13,8 @@ namespace zorvy {
 
 void TDataModule1::DataModule1Create(const SettingsStore &settings)
 {
-    Vumeter1.OpenMixer();
+    if (const QString message = Vumeter1.OpenMixer(); !message.isEmpty())
+        Dialogs::instance().showMessage(Dialogs::Icon::Information, QString(), message);
     VUTimer.start();
     VULeftLevel = 0;
     VURightLevel = 0;

@@ -144,6 +144,8 @@ EngineRecorder::EngineRecorder(AudioEngine &engine)
         [this](const QString &path, quint32 seconds) {
             lengths.append({path, seconds});
         });
+    connect(&engine, &AudioEngine::outputFailed, this,
+        [this](const QString &message) { failures.append(message); });
 }
 
 void EngineRecorder::clear()
@@ -153,6 +155,7 @@ void EngineRecorder::clear()
     durations.clear();
     infos.clear();
     lengths.clear();
+    failures.clear();
     clock.restart();
 }
 

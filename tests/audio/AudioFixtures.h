@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/AudioEngine.h"
+#include "audio/Mpg123Engine.h"
 #include "platform/Dialogs.h"
 
 #include <QElapsedTimer>
@@ -35,6 +35,16 @@ QString makeFifo(const QString &path);
 /// the reader sees the end of the file.
 void releaseFifoReader(const QString &path);
 
+/// The engine on the silent output, as fast as it decodes: for tests that do not look at the
+/// clock.
+class UnpacedEngine : public Mpg123Engine
+{
+public:
+    UnpacedEngine()
+        : Mpg123Engine(nullptr, "test", {}, Pacing::Unpaced)
+    { }
+};
+
 /// Everything an engine reported, with the time since the recorder started.
 class EngineRecorder : public QObject
 {
@@ -51,6 +61,7 @@ public:
     QVector<quint32> durations;
     QVector<QVector<int>> infos;
     QVector<QPair<QString, quint32>> lengths; // InputLengthKnown
+    QStringList failures; // outputFailed
     QElapsedTimer clock;
 
     void clear();

@@ -177,7 +177,7 @@ private Q_SLOTS:
         QTest::newRow("empty name") << "" << QByteArray() << MissingFile;
         QTest::newRow("short file") << "short.mp3" << QByteArray("TAG12") << WrongFormat;
         QTest::newRow("no marker") << "plain.mp3" << audioBytes(300) << WrongFormat;
-        QTest::newRow("directory") << "folder" << QByteArray() << WrongFormat;
+        QTest::newRow("directory") << "folder" << QByteArray() << MissingFile;
     }
 
     void failedReadKeepsLastValues()

@@ -49,7 +49,9 @@ private:
         }
         recorder.clear();
         engine.Play();
-        recorder.waitForState(3, playMs); // either ends or is stopped below
+        // It ends, refuses to play (stopped at once), or is stopped below.
+        static_cast<void>(QTest::qWaitFor(
+            [&] { return recorder.states.contains(3) || recorder.states.contains(0); }, playMs));
         engine.Stop();
         QVERIFY2(recorder.waitForState(0, 2000), qPrintable(path));
         if (!probe.opened)
@@ -86,7 +88,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, path);
         QFETCH(bool, expectAudio);
-        Mpg123Engine engine;
+        UnpacedEngine engine;
         openAndPlay(engine, path, expectAudio, 3000);
     }
 
@@ -102,7 +104,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, path);
         QVERIFY(!path.isEmpty());
-        Mpg123Engine engine;
+        UnpacedEngine engine;
         // A failing run must still end: a reader stuck on the FIFO gets its writer.
         const auto release = qScopeGuard([&] { releaseFifoReader(path); });
         EngineRecorder recorder(engine);

@@ -4,6 +4,7 @@
 
 #include <QMutex>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QTest>
 
 using namespace zorvy;
@@ -40,8 +41,7 @@ private Q_SLOTS:
         });
         // A failing run must still end: a reader stuck on the FIFO gets its writer.
         const auto release = qScopeGuard([&] { releaseFifoReader(path); });
-        // The newest request goes first and the others follow in order, so the first file is
-        // scanned after the special one, whenever the scanner starts.
+        // Requests go in order, so the first file is scanned after the special one.
         scanner.scan(path, 1);
         scanner.scan(first, 2);
         scanner.scan(second, 3);
@@ -54,6 +54,44 @@ private Q_SLOTS:
         QMutexLocker lock(&mutex);
         scanned.sort();
         QCOMPARE(scanned, (QStringList {first, second}));
+    }
+
+    // Lengths wanted for a list must not keep the length of what is shown waiting.
+    void newestShownInputGoesFirst()
+    {
+        QStringList files;
+        for (int i = 0; i < 5; ++i)
+            files.append(m_fixtures.tone(QStringLiteral("order%1.mp3").arg(i), 0.3));
+        QVERIFY(!files.contains(QString()));
+        const QString &busy = files[0];
+        QMutex mutex;
+        QStringList scanned;
+        QSemaphore hold;
+        LengthScanner scanner([&](quint64, const QString &input, std::int64_t, long) {
+            {
+                QMutexLocker lock(&mutex);
+                scanned.append(input);
+            }
+            // The scanner waits here while the requests below come in.
+            if (input == busy)
+                hold.acquire();
+        });
+        const auto release = qScopeGuard([&] { hold.release(); });
+        const auto count = [&] {
+            QMutexLocker lock(&mutex);
+            return scanned.size();
+        };
+        scanner.scan(busy, 0);
+        QVERIFY(QTest::qWaitFor([&] { return count() == 1; }, 5000));
+        scanner.scan(files[1], 0);
+        scanner.scanFirst(files[2], 1);
+        scanner.scan(files[3], 0);
+        scanner.scanFirst(files[4], 2);
+        hold.release();
+        QVERIFY(QTest::qWaitFor([&] { return count() == 5; }, 10000));
+        QMutexLocker lock(&mutex);
+        // The input shown first; the one it replaced goes back to where it came.
+        QCOMPARE(scanned, (QStringList {busy, files[4], files[1], files[2], files[3]}));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "platform/FilePath.h"
 #include "support/RawNameFolder.h"
 
+#include <QScopeGuard>
 #include <QTest>
 #include <QThread>
 
@@ -21,7 +22,8 @@ private:
     AudioFixtures m_fixtures;
     std::unique_ptr<Mpg123Engine> wavEngine(const QString &wav)
     {
-        return std::make_unique<Mpg123Engine>(nullptr, "wav", QFile::encodeName(wav));
+        return std::make_unique<Mpg123Engine>(
+            nullptr, "wav", QFile::encodeName(wav), Mpg123Engine::Pacing::Unpaced);
     }
     // Plays a fixture on the wav output for a while, or to its end, and reads what was written.
     WavData playToWav(Mpg123Engine &engine, const QString &wav, const QString &fixture, int ms)
@@ -135,7 +137,7 @@ private Q_SLOTS:
         QFETCH(QString, fixture);
         QFETCH(quint32, duration);
         QFETCH(QVector<int>, info);
-        Mpg123Engine engine;
+        UnpacedEngine engine;
         const InputProbe probe = probeInput(engine, m_fixtures.path(fixture), 10000);
         QVERIFY(probe.opened);
         QVERIFY(probe.duration);
@@ -168,7 +170,7 @@ private Q_SLOTS:
         QFETCH(int, bitrate);
         QFETCH(int, frequency);
         const QString path = qEnvironmentVariable("ZORVY_FIXTURES_DIR") + "/" + file;
-        Mpg123Engine engine;
+        UnpacedEngine engine;
         const InputProbe probe = probeInput(engine, path, 10000);
         QVERIFY(probe.info);
         QCOMPARE(probe.info->bitrate, bitrate);
@@ -180,7 +182,7 @@ private Q_SLOTS:
         QVector<QPair<QString, quint32>> expected;
         for (int i = 1; i <= 5; ++i)
             expected.append({m_fixtures.tone(QStringLiteral("tone%1.mp3").arg(i), i + 0.5), i});
-        Mpg123Engine engine;
+        UnpacedEngine engine;
         EngineRecorder recorder(engine);
         for (const auto &input : std::as_const(expected))
             engine.InputOpen(input.first);
@@ -202,7 +204,7 @@ private Q_SLOTS:
         const QByteArray name = dir.writeFile("caf\xe9.mp3", source.readAll());
         QVERIFY(!name.isEmpty());
         const QString path = pathFromBytes(name);
-        Mpg123Engine engine;
+        UnpacedEngine engine;
         EngineRecorder recorder(engine);
         engine.InputOpen(path);
         engine.Play();
@@ -211,6 +213,35 @@ private Q_SLOTS:
         QCOMPARE(recorder.durations, QVector<quint32> {2});
         QVERIFY(QTest::qWaitFor([&] { return !recorder.lengths.isEmpty(); }, 5000));
         QCOMPARE(recorder.lengths, (QVector<QPair<QString, quint32>> {{path, 2}}));
+    }
+
+    void scanLengthLeavesTheInputAlone()
+    {
+        UnpacedEngine engine;
+        EngineRecorder recorder(engine);
+        const QString other = m_fixtures.path("cbr.mp3");
+        engine.InputOpen(m_fixtures.path("long.mp3"));
+        QVERIFY(QTest::qWaitFor([&] { return !recorder.lengths.isEmpty(); }, 5000));
+        QTest::qWait(100);
+        recorder.clear();
+        engine.scanLength(m_fixtures.dir()); // a folder has no length
+        engine.scanLength(other);
+        QVERIFY(QTest::qWaitFor([&] { return !recorder.lengths.isEmpty(); }, 5000));
+        QTest::qWait(200);
+        QCOMPARE(recorder.lengths, (QVector<QPair<QString, quint32>> {{other, 2}}));
+        QVERIFY(recorder.states.isEmpty());
+        QVERIFY(recorder.durations.isEmpty());
+        QVERIFY(recorder.infos.isEmpty());
+        // The input is still the long one, and seeks by its own length.
+        engine.InputSeek(9, 18);
+        QVERIFY(QTest::qWaitFor([&] { return !recorder.times.isEmpty(); }, 1000));
+        QVERIFY2(qAbs(recorder.times.front().seconds - 9.0) < 0.2,
+            qPrintable(QString::number(recorder.times.front().seconds)));
+        engine.Play();
+        QVERIFY(recorder.waitForState(3, 5000));
+        QTest::qWait(200); // the last time code waits out the limit of ten a second
+        QVERIFY2(qAbs(recorder.lastPosition() - 18.0) < 0.1,
+            qPrintable(QString::number(recorder.lastPosition())));
     }
 
     void equalizerBandRaisesItsFrequencies()
@@ -339,27 +370,27 @@ private Q_SLOTS:
 
     void missingOutputFallsBackToSilence()
     {
+        // The engine reports; showing a box is the window's part.
         RecordingDialogs dialogs;
         Dialogs::install(&dialogs);
-        {
-            Mpg123Engine engine(nullptr, "no-such-driver");
-            EngineRecorder recorder(engine);
-            engine.InputOpen(m_fixtures.path("cbr.mp3"));
-            engine.Play();
-            QVERIFY(recorder.waitForState(3, 5000));
-            QVERIFY(recorder.clock.elapsed() >= 1900);
-            QCOMPARE(engine.outputDriver(), QByteArray("test"));
-            engine.InputOpen(m_fixtures.path("mono.mp3"));
-            engine.Play();
-            QTest::qWait(200);
-        }
-        Dialogs::install(nullptr);
-        QCOMPARE(dialogs.messages, QStringList {"Cannot Start Xaudio Player"});
+        const auto uninstall = qScopeGuard([] { Dialogs::install(nullptr); });
+        Mpg123Engine engine(nullptr, "no-such-driver");
+        EngineRecorder recorder(engine);
+        engine.InputOpen(m_fixtures.path("cbr.mp3"));
+        engine.Play();
+        QVERIFY(recorder.waitForState(3, 5000));
+        QVERIFY(recorder.clock.elapsed() >= 1900);
+        QCOMPARE(engine.outputDriver(), QByteArray("test"));
+        engine.InputOpen(m_fixtures.path("mono.mp3"));
+        engine.Play();
+        QTest::qWait(200);
+        QCOMPARE(recorder.failures, QStringList {"Cannot Start Xaudio Player"});
+        QVERIFY(dialogs.messages.isEmpty());
     }
 
     void exitEndsEverything()
     {
-        Mpg123Engine engine;
+        UnpacedEngine engine;
         EngineRecorder recorder(engine);
         engine.InputOpen(m_fixtures.path("long.mp3"));
         engine.Play();

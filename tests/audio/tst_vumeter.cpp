@@ -37,7 +37,7 @@ private Q_SLOTS:
         QCOMPARE(meter.LeftPeak, 67);
         QCOMPARE(meter.RightPeak, 67);
         QVERIFY(!meter.ReadPeaks());
-        meter.OpenMixer();
+        QVERIFY(meter.OpenMixer().isEmpty());
         source.peaks = {left, right, channels};
         QVERIFY(meter.ReadPeaks());
         QTEST(meter.LeftPeak, "leftPeak");
@@ -48,12 +48,14 @@ private Q_SLOTS:
 
     void noEngineSaysSo()
     {
+        // The meter reports; showing a box is the controller's part.
         RecordingDialogs dialogs;
         Dialogs::install(&dialogs);
         TVumeter meter(nullptr);
-        meter.OpenMixer();
+        const QString message = meter.OpenMixer();
         Dialogs::install(nullptr);
-        QCOMPARE(dialogs.messages, QStringList {"No Wave Devices to open"});
+        QCOMPARE(message, QStringLiteral("No Wave Devices to open"));
+        QVERIFY(dialogs.messages.isEmpty());
         QVERIFY(!meter.ReadPeaks());
         QCOMPARE(meter.LeftPeak, 67);
     }
@@ -61,13 +63,13 @@ private Q_SLOTS:
     void followsWhatTheEnginePlays()
     {
         AudioFixtures fixtures;
-        Mpg123Engine engine;
+        UnpacedEngine engine;
         EngineRecorder recorder(engine);
         TVumeter meter(&engine);
-        meter.OpenMixer();
+        QVERIFY(meter.OpenMixer().isEmpty());
         engine.InputOpen(fixtures.path("mono.mp3"));
         engine.Play();
-        QTest::qWait(500);
+        QVERIFY(recorder.waitForState(3, 5000));
         QVERIFY(meter.ReadPeaks());
         // A loud sine: far up the scale on the left; the mono input leaves the right alone.
         QVERIFY2(meter.LeftPeak > 100, qPrintable(QString::number(meter.LeftPeak)));

@@ -208,7 +208,7 @@ void PlaylistFilesTest::addFromDialog()
     QCOMPARE(f.state.PlaylistFiles.items(), (QStringList {one, three, two}));
     // Each added file is probed for its length, then the current entry is opened.
     QCOMPARE(f.engine.calls,
-        (QStringList {QStringLiteral("InputOpen ") + three, QStringLiteral("InputOpen ") + two,
+        (QStringList {QStringLiteral("scanLength ") + three, QStringLiteral("scanLength ") + two,
             QStringLiteral("InputOpen ") + one}));
     QCOMPARE(f.view.text(MainView::TotalField), QStringLiteral("3"));
     QVERIFY(f.state.NextButtonUp);

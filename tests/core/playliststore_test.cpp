@@ -220,7 +220,7 @@ void PlaylistStoreTest::probeOnlyWhileNothingPlays()
 
     f.state.PlayButtonUp = true;
     f.module.ProbeLength(QStringLiteral("/b.mp3"));
-    QCOMPARE(f.engine.calls, QStringList {QStringLiteral("InputOpen /b.mp3")});
+    QCOMPARE(f.engine.calls, QStringList {QStringLiteral("scanLength /b.mp3")});
 }
 
 void PlaylistStoreTest::prepareFirstEntry()

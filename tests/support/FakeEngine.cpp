@@ -59,6 +59,11 @@ void FakeEngine::Exit()
     calls.append(QStringLiteral("Exit"));
 }
 
+void FakeEngine::scanLength(const QString &path)
+{
+    calls.append(QStringLiteral("scanLength ") + path);
+}
+
 void FakeEngine::setOutputVolume(quint32 value)
 {
     volume = value;

@@ -25,6 +25,7 @@ public:
     void SetCodecEqualizer(const std::optional<EqualizerInfo> &bands) override;
     void OutputReset() override;
     void Exit() override;
+    void scanLength(const QString &path) override;
 
     quint32 outputVolume() const override { return volume; }
     void setOutputVolume(quint32 value) override;
@@ -36,6 +37,7 @@ public:
     {
         Q_EMIT InputLengthKnown(path, seconds);
     }
+    void reportOutputFailure(const QString &message) { Q_EMIT outputFailed(message); }
     void reportTimecode(int hours, int minutes, int seconds, int fractions)
     {
         Q_EMIT NotifyInputTimecode(hours, minutes, seconds, fractions);

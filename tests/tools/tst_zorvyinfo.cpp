@@ -187,9 +187,9 @@ void ZorvyInfoTest::oneFile_data()
                {"Comment", "COMMENT123456789012345678901"}, {"GenreID", "13"}, {"Genre", "Pop"},
                {"Duration", "0"}, {"Bitrate", "224"}, {"Frequency", "44100"}, {"Layer", "3"},
                {"Level", "1"}, {"Mode", "1"}};
-    QTest::newRow("directory") << m_dir.filePath("folder.mp3") << 1 << join(noTag, noEngine);
-    QTest::newRow("missing") << m_dir.filePath("missing.mp3") << 1
-                             << join(noEngine, {{"Valid", "0"}, {"Error", "File doesn`t exist !"}});
+    const Fields noFile = join(noEngine, {{"Valid", "0"}, {"Error", "File doesn`t exist !"}});
+    QTest::newRow("directory") << m_dir.filePath("folder.mp3") << 1 << noFile;
+    QTest::newRow("missing") << m_dir.filePath("missing.mp3") << 1 << noFile;
     QTest::newRow("empty") << m_dir.filePath("empty.mp3") << 0 << join(noTag, noEngine);
     QTest::newRow("text") << m_dir.filePath("text.mp3") << 0 << join(noTag, noEngine);
     QTest::newRow("fifo") << m_dir.filePath("fifo.mp3") << 1 << join(noTag, noEngine);

@@ -5,7 +5,6 @@
 #include "audio/AudioEngine.h"
 #include "audio/InputProbe.h"
 #include "audio/MP3Info.h"
-#include "platform/Dialogs.h"
 #include "platform/FilePath.h"
 
 #include <QByteArray>
@@ -26,18 +25,6 @@ constexpr int ProbeTimeoutMs = 20000;
 
 const QList<QByteArray> Columns = {"Path", "Valid", "Error", "Title", "Artist", "Album", "Year",
     "Comment", "GenreID", "Genre", "Duration", "Bitrate", "Frequency", "Layer", "Level", "Mode"};
-
-// The engine's messages go to the error stream: a console tool has no windows to show.
-class ConsoleDialogs : public Dialogs
-{
-public:
-    QStringList askOpenFiles(const QString &, const QString &, bool) override { return {}; }
-    QString askSaveFile(const QString &, const QString &, const QString &) override { return {}; }
-    void showMessage(Icon, const QString &, const QString &text) override
-    {
-        std::fprintf(stderr, "zorvy-info: %s\n", text.toLocal8Bit().constData());
-    }
-};
 
 // A tab or a line break inside a field would break the one-line, tab-separated format.
 QByteArray field(QByteArray text)
@@ -147,11 +134,13 @@ int run(int argc, char **argv)
     QLoggingCategory::setFilterRules(QStringLiteral("zorvy.*.debug=false"));
     if (qEnvironmentVariableIsEmpty("ZORVY_AUDIO"))
         qputenv("ZORVY_AUDIO", "test");
-    ConsoleDialogs dialogs;
-    Dialogs::install(&dialogs);
     int status = 0;
     {
         const std::unique_ptr<AudioEngine> engine = createAudioEngine();
+        // The engine's message goes to the error stream: a console tool has no windows.
+        QObject::connect(engine.get(), &AudioEngine::outputFailed, [](const QString &message) {
+            std::fprintf(stderr, "zorvy-info: %s\n", message.toLocal8Bit().constData());
+        });
         printLine(Columns);
         for (const QByteArray &path : paths) {
             if (!describe(*engine, path))
@@ -159,7 +148,6 @@ int run(int argc, char **argv)
         }
         engine->Exit();
     }
-    Dialogs::install(nullptr);
     return status;
 }
 

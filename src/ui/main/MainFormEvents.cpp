@@ -4,6 +4,7 @@
 #include "core/DataModule.h"
 #include "core/Numbers.h"
 #include "platform/Application.h"
+#include "platform/Dialogs.h"
 
 #include <algorithm>
 #include <limits>
@@ -37,33 +38,37 @@ void TMainForm::connectEngine(AudioEngine &engine)
                 XaudioPlayer1NotifyInputStreamInfo(level, layer, bitrate, frequency, mode);
             });
         });
+    connect(&engine, &AudioEngine::outputFailed, this, [](const QString &message) {
+        Dialogs::instance().showMessage(Dialogs::Icon::Critical, QStringLiteral("Error"), message);
+    });
 }
 
 void TMainForm::XaudioPlayer1NotifyPlayerState(int state)
 {
     SharedState &s = m_state;
-    switch (state) {
-    case 0:
+    const auto reported = PlayerState(state); // any other value changes nothing
+    switch (reported) {
+    case PlayerState::Stopped:
         s.IsPlaying = false;
         s.IsPaused = false;
         s.PlayButtonUp = true;
         s.StopButtonUp = false;
         s.PauseButtonUp = false;
         break;
-    case 1:
+    case PlayerState::Playing:
         s.IsPlaying = true;
         s.IsPaused = false;
         s.PlayButtonUp = false;
         s.StopButtonUp = true;
         s.PauseButtonUp = true;
         break;
-    case 2:
+    case PlayerState::Paused:
         s.IsPaused = true;
         s.PlayButtonUp = true;
         s.StopButtonUp = true;
         s.PauseButtonUp = false;
         break;
-    case 3:
+    case PlayerState::Ended:
         if (!DataModule1)
             return;
         if (s.RepeatMode)
@@ -78,7 +83,7 @@ void TMainForm::XaudioPlayer1NotifyPlayerState(int state)
     RedrawElement(PlayButton);
     RedrawElement(PauseButton);
     // A stopped input goes back to its start, so Play starts it from there.
-    if (state == 0 && XaudioPlayer1)
+    if (reported == PlayerState::Stopped && XaudioPlayer1)
         XaudioPlayer1->InputSeek(0, 1);
 }
 

@@ -1,4 +1,5 @@
 #include "support/MainWindowFixture.h"
+#include "support/ScriptedDialogs.h"
 
 using namespace zorvy;
 
@@ -40,6 +41,7 @@ private Q_SLOTS:
     void timecode();
     void streamInfo_data();
     void streamInfo();
+    void outputFailureIsShown();
 };
 
 void MainFormEventsTest::playerState_data()
@@ -266,6 +268,17 @@ void MainFormEventsTest::streamInfo()
     f.engine->reportStreamInfo(1, 3, bitrate, frequency, 0);
     QCOMPARE(f.form->BitrateText, bitrateText);
     QCOMPARE(f.form->FrequencyText, frequencyText);
+}
+
+void MainFormEventsTest::outputFailureIsShown()
+{
+    MainFormFixture f;
+    ScriptedDialogs dialogs;
+    f.engine->reportOutputFailure(QStringLiteral("Cannot Start Xaudio Player"));
+    QCOMPARE(dialogs.questions.size(), 1);
+    QCOMPARE(dialogs.questions.at(0).kind, QStringLiteral("message"));
+    QCOMPARE(dialogs.questions.at(0).title, QStringLiteral("Error"));
+    QCOMPARE(dialogs.questions.at(0).filter, QStringLiteral("Cannot Start Xaudio Player"));
 }
 
 QTEST_MAIN(MainFormEventsTest)

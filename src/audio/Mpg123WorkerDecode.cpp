@@ -1,0 +1,171 @@
+#include "audio/Mpg123Worker.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace zorvy {
+
+using std::chrono::milliseconds;
+
+namespace {
+
+// Audio written ahead of what is heard: enough to ride over scheduling hiccups, small enough
+// that pause, seek and the time code stay close to what the listener hears.
+constexpr milliseconds Lead {200};
+// Longest sleep of the worker while playing, so time codes go out on time.
+constexpr milliseconds MaxNap {50};
+constexpr int ReadsWithoutProgress = 64;
+
+// The largest magnitude of each channel, 0 to 32768, in one branch-free pass over the block:
+// the extremes are kept in eight 16-bit lanes, lane k holding channel k % channels, so each
+// step takes eight samples at once.
+void measurePeaks(const std::int16_t *samples, size_t frames, int channels, int peak[2])
+{
+    using Lanes = std::int16_t __attribute__((vector_size(16)));
+    constexpr size_t Width = sizeof(Lanes) / sizeof(std::int16_t);
+    Lanes high = {};
+    Lanes low = {};
+    const size_t count = frames * size_t(channels);
+    size_t i = 0;
+    for (; i + Width <= count; i += Width) {
+        Lanes next;
+        std::memcpy(&next, samples + i, sizeof next);
+        high = next > high ? next : high;
+        low = next < low ? next : low;
+    }
+    for (size_t k = 0; i + k < count; ++k) {
+        high[k] = std::max(high[k], samples[i + k]);
+        low[k] = std::min(low[k], samples[i + k]);
+    }
+    peak[0] = peak[1] = 0;
+    for (size_t k = 0; k < Width; ++k) {
+        int &channelPeak = peak[k % size_t(channels)];
+        channelPeak = std::max({channelPeak, int(high[k]), -int(low[k])});
+    }
+}
+
+void raisePeak(std::atomic<int> &peak, int value)
+{
+    int seen = peak.load(std::memory_order_relaxed);
+    while (value > seen && !peak.compare_exchange_weak(seen, value, std::memory_order_relaxed)) { }
+}
+
+} // namespace
+
+Clock::duration Mpg123Engine::Worker::step()
+{
+    applySound(false);
+    const std::int64_t heard = heardPosition();
+    reportTime(heard, false);
+    publishPeaks(heard);
+    if (m_decoderDone) {
+        if (heard >= m_written) {
+            endOfInput();
+            return Clock::duration::zero();
+        }
+        return std::min<Clock::duration>(
+            MaxNap, milliseconds((m_written - heard) * 1000 / m_rate + 1));
+    }
+    const std::int64_t ahead = m_written - heard;
+    const std::int64_t lead = Lead.count() * m_rate / 1000;
+    if (ahead > lead)
+        return std::min<Clock::duration>(MaxNap, milliseconds((ahead - lead) * 1000 / m_rate + 1));
+
+    // A position the clock passed without audio (a slow read) is never heard late.
+    if (heard == m_written)
+        anchorClock(m_written);
+    m_buffer.resize(std::max<size_t>(mpg123_outblock(m_decoder.get()), 4608));
+    size_t done = 0;
+    const int result = mpg123_read(m_decoder.get(), m_buffer.data(), m_buffer.size(), &done);
+    // The last bytes can come together with MPG123_DONE: use them first.
+    if (done > 0) {
+        writeBlock(m_buffer.data(), done);
+        m_idleReads = 0;
+    }
+    switch (result) {
+    case MPG123_OK:
+        if (done == 0 && ++m_idleReads > ReadsWithoutProgress)
+            m_decoderDone = true;
+        break;
+    case MPG123_NEW_FORMAT: {
+        long rate = 0;
+        int channels = 0;
+        int encoding = 0;
+        if (mpg123_getformat(m_decoder.get(), &rate, &channels, &encoding) != MPG123_OK
+            || rate <= 0) {
+            m_decoderDone = true;
+            break;
+        }
+        // Positions are counted in samples of the new rate from here on.
+        const std::int64_t position = heardPosition() * rate / m_rate;
+        m_rate = rate;
+        m_channels = channels;
+        e.m_channels = channels;
+        applySound(true);
+        if (m_outputStarted)
+            out123_drain(m_output.get());
+        publishPeaks(m_written);
+        startOutput();
+        m_written = position;
+        m_unheardPeaks.clear();
+        anchorClock(position);
+        break;
+    }
+    case MPG123_DONE:
+        m_decoderDone = true;
+        break;
+    default:
+        // A read error (file cut short or gone) ends the input like its end.
+        qCDebug(lcEngine) << "decoding ends:" << mpg123_strerror(m_decoder.get());
+        m_decoderDone = true;
+        break;
+    }
+    return Clock::duration::zero();
+}
+
+void Mpg123Engine::Worker::endOfInput()
+{
+    if (m_outputStarted)
+        out123_drain(m_output.get());
+    publishPeaks(m_written);
+    reportTime(m_written, true);
+    m_mode = PlayerState::Ended;
+    reportState(PlayerState::Ended);
+}
+
+void Mpg123Engine::Worker::writeBlock(unsigned char *data, size_t bytes)
+{
+    const size_t frameBytes = size_t(m_channels) * 2;
+    const size_t frames = bytes / frameBytes;
+    auto *samples = reinterpret_cast<std::int16_t *>(data);
+
+    // Volume, balance and mute are already in the samples: the decoder applied them.
+    int peak[2] = {0, 0};
+    measurePeaks(samples, frames, m_channels, peak);
+    for (int c = 0; c < m_channels; ++c) {
+        if (!m_silenced[c])
+            continue;
+        for (size_t i = 0; i < frames; ++i)
+            samples[i * size_t(m_channels) + size_t(c)] = 0;
+        peak[c] = 0;
+    }
+    m_unheardPeaks.push_back({m_written + std::int64_t(frames), peak[0], peak[1]});
+
+    if (m_outputStarted) {
+        const size_t played = out123_play(m_output.get(), data, frames * frameBytes);
+        if (played < frames * frameBytes)
+            qCDebug(lcEngine) << "output took" << played << "of" << frames * frameBytes;
+    }
+    m_written += std::int64_t(frames);
+}
+
+void Mpg123Engine::Worker::publishPeaks(std::int64_t heard)
+{
+    while (!m_unheardPeaks.empty() && m_unheardPeaks.front().end <= heard + m_rate / 100) {
+        raisePeak(e.m_peakLeft, m_unheardPeaks.front().left);
+        raisePeak(e.m_peakRight, m_unheardPeaks.front().right);
+        m_unheardPeaks.pop_front();
+    }
+}
+
+} // namespace zorvy
