@@ -272,7 +272,7 @@ void MainFormEventsTest::streamInfo()
 
 void MainFormEventsTest::outputFailureIsShown()
 {
-    MainFormFixture f;
+    MainWindowFixture<> f;
     ScriptedDialogs dialogs;
     f.engine->reportOutputFailure(QStringLiteral("Cannot Start Xaudio Player"));
     QCOMPARE(dialogs.questions.size(), 1);
