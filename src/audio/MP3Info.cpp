@@ -284,7 +284,8 @@ void TMP3Info::ReadTag()
 {
     m_valid = true;
     // A folder has no tag to read: it counts as no file.
-    if (pathKind(m_filename) != PathKind::File) {
+    const PathKind kind = pathKind(m_filename);
+    if (kind == PathKind::Missing || kind == PathKind::Folder) {
         m_valid = false;
         m_error = MissingFileMessage;
         Q_EMIT onError(this);
