@@ -56,7 +56,7 @@ private:
 
     QString peerProgram() const
     {
-        return qEnvironmentVariable("ZORVY_BUILD_DIR") + QStringLiteral("/instance_peer");
+        return qEnvironmentVariable("ZORVY_BUILD_DIR") + QStringLiteral("/InstancePeer");
     }
 
     std::unique_ptr<QProcess> startPeer(

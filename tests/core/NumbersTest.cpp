@@ -1,5 +1,5 @@
-#include "core/FormTimer.h"
 #include "core/Numbers.h"
+#include "core/FormTimer.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -114,4 +114,4 @@ void NumbersTest::formTimerKeepsItsCount()
 }
 
 QTEST_GUILESS_MAIN(NumbersTest)
-#include "numbers_test.moc"
+#include "NumbersTest.moc"

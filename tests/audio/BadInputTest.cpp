@@ -149,4 +149,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestBadInput)
-#include "tst_badinput.moc"
+#include "BadInputTest.moc"

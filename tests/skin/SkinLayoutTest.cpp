@@ -179,4 +179,4 @@ void TestSkinLayout::fileNameIgnoresCase()
 }
 
 QTEST_GUILESS_MAIN(TestSkinLayout)
-#include "tst_skinlayout.moc"
+#include "SkinLayoutTest.moc"

@@ -95,4 +95,4 @@ void ProbeLengthTest::addingWhilePausedKeepsThePausedSong()
 }
 
 QTEST_GUILESS_MAIN(ProbeLengthTest)
-#include "probelength_test.moc"
+#include "ProbeLengthTest.moc"

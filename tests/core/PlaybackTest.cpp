@@ -350,4 +350,4 @@ void PlaybackTest::staleIndexIsNeverReadPastTheEnd()
 }
 
 QTEST_GUILESS_MAIN(PlaybackTest)
-#include "playback_test.moc"
+#include "PlaybackTest.moc"

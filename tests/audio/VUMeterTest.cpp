@@ -83,4 +83,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestVumeter)
-#include "tst_vumeter.moc"
+#include "VUMeterTest.moc"

@@ -282,4 +282,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestAboutForm)
-#include "about_test.moc"
+#include "AboutFormTest.moc"

@@ -409,4 +409,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestMpg123Engine)
-#include "tst_mpg123engine.moc"
+#include "Mpg123EngineTest.moc"

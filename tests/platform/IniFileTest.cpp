@@ -271,4 +271,4 @@ void TestIniFile::recentFileIsComparedEveryTime()
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)
-#include "tst_inifile.moc"
+#include "IniFileTest.moc"

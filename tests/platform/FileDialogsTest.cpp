@@ -87,4 +87,4 @@ void DialogsTest::chosenNamesKeepTheirBytes()
 }
 
 QTEST_MAIN(DialogsTest)
-#include "dialogs_test.moc"
+#include "FileDialogsTest.moc"

@@ -173,4 +173,4 @@ void StringListTest::indexOutsideTheListThrows()
 }
 
 QTEST_GUILESS_MAIN(StringListTest)
-#include "stringlist_test.moc"
+#include "StringListTest.moc"

@@ -243,4 +243,4 @@ void PlaylistStoreTest::prepareFirstEntry()
 }
 
 QTEST_GUILESS_MAIN(PlaylistStoreTest)
-#include "playliststore_test.moc"
+#include "PlaylistStoreTest.moc"

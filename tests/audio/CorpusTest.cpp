@@ -92,4 +92,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestCorpus)
-#include "tst_corpus.moc"
+#include "CorpusTest.moc"

@@ -401,4 +401,4 @@ void TestSettings::farPositionStaysWithinReach()
 }
 
 QTEST_GUILESS_MAIN(TestSettings)
-#include "tst_settings.moc"
+#include "SettingsTest.moc"

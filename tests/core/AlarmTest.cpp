@@ -85,4 +85,4 @@ void AlarmTest::timerRunsTheHandler()
 }
 
 QTEST_GUILESS_MAIN(AlarmTest)
-#include "alarm_test.moc"
+#include "AlarmTest.moc"

@@ -210,4 +210,4 @@ void FilePathTest::namesDecodedByQtAreFoundAgain()
 }
 
 QTEST_GUILESS_MAIN(FilePathTest)
-#include "filepath_test.moc"
+#include "FilePathTest.moc"

@@ -313,4 +313,4 @@ void DiodeTest::vuMonoKeepsTheRightPeakAndClosedMixerDrawsNothing()
 }
 
 QTEST_GUILESS_MAIN(DiodeTest)
-#include "diode_test.moc"
+#include "DiodeTest.moc"

@@ -96,4 +96,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestLengthScanner)
-#include "tst_lengthscanner.moc"
+#include "LengthScannerTest.moc"

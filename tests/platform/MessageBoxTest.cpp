@@ -75,4 +75,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(DialogsTest)
-#include "DialogsTest.moc"
+#include "MessageBoxTest.moc"

@@ -289,4 +289,4 @@ void PlaylistFileTest::dialogFilters()
 }
 
 QTEST_GUILESS_MAIN(PlaylistFileTest)
-#include "playlistfile_test.moc"
+#include "PlaylistFileTest.moc"

@@ -176,4 +176,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(ShippedSkinsTest)
-#include "shipped_skins_test.moc"
+#include "ShippedSkinsTest.moc"

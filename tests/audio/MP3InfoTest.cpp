@@ -463,4 +463,4 @@ private:
 };
 
 QTEST_GUILESS_MAIN(TestMP3Info)
-#include "mp3info_test.moc"
+#include "MP3InfoTest.moc"

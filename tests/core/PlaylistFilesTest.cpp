@@ -291,4 +291,4 @@ void PlaylistFilesTest::saveFailureIsReported()
 }
 
 QTEST_GUILESS_MAIN(PlaylistFilesTest)
-#include "playlistfiles_test.moc"
+#include "PlaylistFilesTest.moc"

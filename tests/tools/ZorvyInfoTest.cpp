@@ -277,4 +277,4 @@ void ZorvyInfoTest::nameThatIsNotUtf8()
 }
 
 QTEST_GUILESS_MAIN(ZorvyInfoTest)
-#include "tst_zorvyinfo.moc"
+#include "ZorvyInfoTest.moc"

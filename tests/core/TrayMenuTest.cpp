@@ -207,4 +207,4 @@ void TrayMenuTest::itemsReachTheMainWindowInOrder()
 }
 
 QTEST_MAIN(TrayMenuTest)
-#include "traymenu_test.moc"
+#include "TrayMenuTest.moc"
