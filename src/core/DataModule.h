@@ -61,6 +61,8 @@ public:
     /// Not started here: the start-up opens the meter's source, then starts it.
     QTimer VUTimer;
     QTimer ScrollTimer;
+    /// The direction of a held scroll button while ScrollTimer runs: 0 up, 1 down.
+    int ScrollTimerTag = 0;
     /// The notification-area icon's menu; its actions are named as its items ("About",
     /// "shuffle1", "Next", ...). A program without widgets has none.
     std::unique_ptr<QMenu> PopupMenu1;
@@ -75,6 +77,8 @@ public:
     void SelectEntry(int index);
     void UpdateTotals();
     void RefreshPlaylist();
+    /// One more row in the held scroll button's direction, until that end of the list.
+    void ScrollTimerTimer();
     void PrepareFirstEntry();
     void ProbeLength(const QString &fileName);
     void ShowFileNameTitle(int index);

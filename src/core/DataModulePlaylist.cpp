@@ -65,6 +65,22 @@ void TDataModule1::RefreshPlaylist()
     UpdateTotals();
 }
 
+void TDataModule1::ScrollTimerTimer()
+{
+    if (ScrollTimerTag != 0) {
+        if (m_state.ScrollDownEnabled)
+            ++m_state.PlaylistTopIndex;
+        else
+            ScrollTimer.stop();
+    } else {
+        if (m_state.ScrollUpEnabled)
+            --m_state.PlaylistTopIndex;
+        else
+            ScrollTimer.stop();
+    }
+    RefreshPlaylist();
+}
+
 void TDataModule1::showTotal()
 {
     m_mainView.ShowText(QStringLiteral("Total"), MainView::TotalField,

@@ -2,6 +2,7 @@
 
 #include "audio/AudioEngine.h"
 #include "core/DataModule.h"
+#include "ui/playlist/PlayListForm.h"
 
 #include <algorithm>
 #include <iterator>
@@ -183,10 +184,26 @@ void TMainForm::ShowPlaylist()
 {
     if (m_state.PlaylistShown)
         return;
-    // FIXME: create the playlist window here: size it to "playlist.bmp", shape it, put it on
-    // top of this window when docked, put a docked equalizer on top of it, then RefreshPlaylist.
+    auto *form = new TPlayListForm(m_state, *this);
+    if (!form->FormCreate()) {
+        delete form;
+        ShowMissingSkinFiles(m_state.SkinFolder);
+        return;
+    }
+    // Loading gave the window the size of its background.
+    form->ApplySkinRegion();
+    PlayListForm = form;
+    if (m_state.PlaylistDocked)
+        form->move(x(), y() - form->height());
+    if (m_state.EqualizerShown && m_state.EqualizerDocked && EQForm)
+        EQForm->move(form->x(), form->y() - EQForm->height());
+    if (DataModule1) {
+        DataModule1->setPlaylistView(form);
+        DataModule1->RefreshPlaylist();
+    }
     m_state.PlaylistShown = true;
     RedrawElement(PlaylistButton);
+    form->show();
 }
 
 void TMainForm::ShowEqualizer()

@@ -56,8 +56,10 @@ QIcon TMainForm::applicationIcon()
 
 void TMainForm::HideToTray()
 {
-    // The playlist and configuration windows clear their flags and redraw their buttons as
-    // they close; until those windows exist the flags are all there is to close.
+    // The playlist window clears its flag and redraws its button as it closes; until the
+    // configuration dialog exists its flag is all there is to close.
+    if (PlayListForm)
+        PlayListForm->close();
     if (m_state.PlaylistShown) {
         m_state.PlaylistShown = false;
         RedrawElement(PlaylistButton);

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "core/PlaylistView.h"
+#include "core/SharedState.h"
+#include "skin/SkinFiles.h"
+#include "skin/SkinnedWindow.h"
+
+#include <QString>
+
+namespace zorvy {
+
+class TMainForm;
+
+/// The playlist window: 28 rows of the playlist, its file and scroll buttons, the scroll
+/// indicator and four counters, all painted from the skin. The main window creates it when it
+/// is opened and owns it; it frees itself when closed.
+class TPlayListForm : public SkinnedWindow, public PlaylistView
+{
+    Q_OBJECT
+public:
+    /// The rows of the list area, whatever the skin's size.
+    static constexpr int Rows = 28;
+
+    /// Element numbers of RedrawElement.
+    enum Element
+    {
+        WholeFace,
+        SaveButton,
+        RemoveButton,
+        ScrollUpButton,
+        ScrollDownButton,
+        SortButton,
+    };
+
+    /// The window's elements, in the order in which a point is tested against them.
+    enum HitTarget
+    {
+        HitOpenPlaylist,
+        HitOpenFiles,
+        HitSavePlaylist,
+        HitRemoveFiles,
+        HitSort,
+        HitScrollUp,
+        HitScrollDown,
+        HitScrollDiod,
+        HitMainPlaylist,
+        HitExit,
+    };
+
+    TPlayListForm(SharedState &state, TMainForm &mainForm);
+    ~TPlayListForm() override;
+
+    /// Resets the top row and the counters and loads the skin; false when a bitmap is missing
+    /// or damaged (failedSkinFile() names it).
+    bool FormCreate();
+    void FormClose();
+
+    // Drawing.
+    void RedrawElement(int element);
+    void DrawRows() override;
+    /// The indicator at position from 0 (top of the list) to 1 (its end).
+    void DrawScrollDiod(double position);
+    void ShowPlaylistTotal(const QString &text) override;
+    void ShowPlaylistTotal2(const QString &text);
+    void ShowPlaylistLength(const QString &text) override;
+    void ShowPlaylistLength2(const QString &text);
+    /// Rebuilds the whole face, then the five buttons on top of it.
+    void FormPaint();
+
+    // Button and indicator states, worked out from the list and drawn.
+    void UpdateSaveButton() override;
+    void UpdateScrollButtons() override;
+    void UpdateScrollDiod() override;
+
+    bool HitElement(int x, int y, bool perform) override;
+
+    // The texts of the four counters.
+    QString PlaylistTotalText;
+    QString PlaylistTotal2Text;
+    QString PlaylistLengthText;
+    QString PlaylistLength2Text;
+
+protected:
+    const SkinLayout *layoutFile() const override;
+    bool mayDrag() const override { return !m_state.PlaylistDocked; }
+    /// Carries out a press on one element (the walk of HitElement calls it for each element
+    /// under the point, in table order).
+    void PerformElement(HitTarget target, QPoint point);
+    /// Remembers the button: only the list area tells the buttons apart.
+    void FormMouseDown(Qt::MouseButton button, QPoint point) override;
+    /// Any release ends a held scroll button's repeat.
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    int currentIndex() const;
+
+    SharedState &m_state;
+    TMainForm &m_mainForm;
+    bool m_closed = false;
+    Qt::MouseButton m_pressed = Qt::LeftButton;
+};
+
+} // namespace zorvy

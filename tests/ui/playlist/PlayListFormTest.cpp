@@ -1,0 +1,244 @@
+#include "ui/playlist/PlayListForm.h"
+#include "support/MainWindowFixture.h"
+
+#include <QTest>
+
+using namespace zorvy;
+
+namespace {
+
+// The test skin keeps the playlist sections' defaults: rows of 14 lines from (22, 20) to
+// x 252, the indicator's 8 x 100 bitmaps at (279, 294), buttons at their default corners.
+constexpr int RowLeft = 22;
+constexpr int RowRight = 252;
+constexpr int RowTop = 20;
+constexpr int RowHeight = 14;
+constexpr QPoint Diod(279, 294);
+constexpr int DiodHeight = 100;
+
+const QRgb Teal = qRgb(0, 128, 128);
+const QRgb Blue = qRgb(0, 0, 255);
+
+QRect rowBox(int row)
+{
+    return QRect(RowLeft, RowTop + row * RowHeight, RowRight - RowLeft + 1, RowHeight);
+}
+
+// The main window with its controller and the playlist window opened from it.
+struct Fixture : MainWindowFixture<>
+{
+    TPlayListForm *open()
+    {
+        form->ShowPlaylist();
+        return playlist();
+    }
+    TPlayListForm *playlist() const { return qobject_cast<TPlayListForm *>(form->PlayListForm); }
+    void entries(int count)
+    {
+        QStringList paths;
+        for (int i = 0; i < count; ++i)
+            paths << QStringLiteral("/music/%1.mp3").arg(i, 3, 10, QLatin1Char('0'));
+        state.PlaylistFiles.assign(paths);
+    }
+    QRgb pixel(QPoint point) const { return playlist()->canvas().pixel(point); }
+    QRgb pixel(int x, int y) const { return pixel(QPoint(x, y)); }
+    int count(const QRect &rect, QRgb colour) const
+    {
+        int n = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                n += pixel(x, y) == colour;
+        }
+        return n;
+    }
+    // Lets a closed window be freed.
+    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+};
+
+} // namespace
+
+class PlayListFormTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void faceAtListSizes_data();
+    void faceAtListSizes();
+    void rowsMarkCurrentAndSelected();
+    void countersStartFreshAndShowTheTotal();
+    void opensSizedDockedAndOnce();
+    void closeClearsTheButtonAndMovesADockedEqualizer();
+};
+
+void PlayListFormTest::faceAtListSizes_data()
+{
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<bool>("up");
+    QTest::addColumn<bool>("down");
+    QTest::addColumn<int>("filledRows");
+    QTest::addColumn<int>("litLines"); // upper lines of the indicator in p_diod_1.bmp
+
+    QTest::newRow("empty") << 0 << 0 << false << false << false << 0 << 0;
+    QTest::newRow("28 fill every row") << 28 << 0 << true << false << false << 28 << 0;
+    QTest::newRow("29 at top 1") << 29 << 1 << true << true << false << 28 << DiodHeight;
+    QTest::newRow("100 at top 36") << 100 << 36 << true << true << true << 28 << DiodHeight / 2;
+    QTest::newRow("5 leave rows empty") << 5 << 0 << true << false << false << 5 << 0;
+}
+
+void PlayListFormTest::faceAtListSizes()
+{
+    QFETCH(int, entries);
+    QFETCH(int, top);
+    QFETCH(bool, save);
+    QFETCH(bool, up);
+    QFETCH(bool, down);
+    QFETCH(int, filledRows);
+    QFETCH(int, litLines);
+    Fixture f;
+    f.entries(entries);
+    TPlayListForm *window = f.open();
+    QVERIFY(window);
+    f.state.PlaylistTopIndex = top;
+    f.module->RefreshPlaylist();
+    window->FormPaint();
+
+    QCOMPARE(f.state.SavePlaylistEnabled, save);
+    QCOMPARE(f.state.ScrollUpEnabled, up);
+    QCOMPARE(f.state.ScrollDownEnabled, down);
+    const auto shows = [&](QPoint corner, QSize size, const char *file) {
+        const QRgb colour = f.colour(QLatin1String(file));
+        return f.pixel(corner) == colour
+            && f.pixel(corner + QPoint(size.width() - 1, size.height() - 1)) == colour;
+    };
+    const QSize button(20, 12);
+    const QSize arrow(12, 12);
+    QVERIFY(shows(QPoint(286, 6), button, save ? "p_sav_1.bmp" : "p_sav_2.bmp"));
+    QVERIFY(shows(QPoint(272, 95), arrow, up ? "p_scru_1.bmp" : "p_scru_2.bmp"));
+    QVERIFY(shows(QPoint(272, 125), arrow, down ? "p_scrd_1.bmp" : "p_scrd_2.bmp"));
+
+    // The indicator's split line, both sides of it and both of its ends.
+    const QRgb upper = f.colour(QStringLiteral("p_diod_1.bmp"));
+    const QRgb lower = f.colour(QStringLiteral("p_diod_2.bmp"));
+    if (litLines > 0) {
+        QCOMPARE(f.pixel(Diod), upper);
+        QCOMPARE(f.pixel(Diod + QPoint(7, litLines - 1)), upper);
+    }
+    if (litLines < DiodHeight) {
+        QCOMPARE(f.pixel(Diod + QPoint(0, litLines)), lower);
+        QCOMPARE(f.pixel(Diod + QPoint(7, DiodHeight - 1)), lower);
+    }
+    QCOMPARE(f.pixel(Diod + QPoint(0, DiodHeight)), f.colour(QStringLiteral("playlist.bmp")));
+
+    // A row with an entry holds letters on the background's colour; an empty row is only
+    // that colour, the first and last rows to their far corners.
+    const QRgb fill = f.colour(QStringLiteral("playlist.bmp"));
+    for (int row : {0, filledRows - 1, filledRows, 27}) {
+        if (row < 0 || row > 27)
+            continue;
+        const QRect box = rowBox(row);
+        QCOMPARE(f.pixel(box.topLeft()), fill);
+        QCOMPARE(f.pixel(box.bottomRight()), fill);
+        const int letters = box.width() * box.height() - f.count(box, fill);
+        QCOMPARE(letters > 0, row < filledRows);
+    }
+    // The line below the last row is the background's own.
+    QCOMPARE(f.pixel(RowLeft, RowTop + 28 * RowHeight), fill);
+}
+
+void PlayListFormTest::rowsMarkCurrentAndSelected()
+{
+    Fixture f;
+    f.entries(40);
+    f.module->CurrentIndex = 1;
+    f.state.PlaylistSelection = {1, 2, 28, 45, -1, -1, -1, -1, -1, -1};
+    TPlayListForm *window = f.open();
+    QVERIFY(window);
+
+    struct Row
+    {
+        int row;
+        bool teal;
+        bool blue;
+    };
+    const auto check = [&](std::initializer_list<Row> rows) {
+        for (const Row &r : rows) {
+            const QRect box = rowBox(r.row);
+            const QByteArray what = "row " + QByteArray::number(r.row);
+            QVERIFY2((f.pixel(box.bottomRight()) == Teal) == r.teal, what);
+            QVERIFY2((f.count(box, Blue) > 0) == r.blue, what);
+        }
+    };
+    // Entry 1 is current and selected: blue letters on teal; entry 0 plain.
+    check({{0, false, false}, {1, true, true}, {2, true, false}, {27, false, false}});
+    // Scrolled: entry 28 reaches row 27 teal; the current entry is out of view; index 45 lies
+    // past the end and marks nothing.
+    f.state.PlaylistTopIndex = 12;
+    window->DrawRows();
+    check({{0, false, false}, {16, true, false}, {27, false, false}});
+    QCOMPARE(f.count(QRect(RowLeft, RowTop, RowRight - RowLeft + 1, 28 * RowHeight), Blue), 0);
+}
+
+void PlayListFormTest::countersStartFreshAndShowTheTotal()
+{
+    Fixture f;
+    f.entries(3);
+    f.state.ExtLoad = false;
+    TPlayListForm *window = f.open();
+    QVERIFY(window);
+    QCOMPARE(window->PlaylistTotalText, QStringLiteral("3"));
+    QCOMPARE(window->PlaylistTotal2Text, QStringLiteral("0"));
+    QCOMPARE(window->PlaylistLengthText, QStringLiteral("00:00:00"));
+    QCOMPARE(window->PlaylistLength2Text, QStringLiteral("00:00:00"));
+    // The total is drawn in its field (273, 170)-(334, 186), on the background's colour.
+    const QRect field(273, 170, 61, 16);
+    const QRgb fill = f.colour(QStringLiteral("playlist.bmp"));
+    QCOMPARE(f.pixel(field.bottomRight()), fill);
+    QVERIFY(f.count(field, fill) < field.width() * field.height());
+}
+
+void PlayListFormTest::opensSizedDockedAndOnce()
+{
+    Fixture f;
+    f.state.PlaylistDocked = true;
+    f.form->move(100, 600);
+    f.state.PlaylistTopIndex = 9;
+    TPlayListForm *window = f.open();
+    QVERIFY(window);
+    QVERIFY(f.state.PlaylistShown);
+    QCOMPARE(f.state.PlaylistTopIndex, 0);
+    QCOMPARE(window->size(), f.skin.size(QStringLiteral("playlist.bmp")));
+    QCOMPARE(window->pos(), QPoint(100, 600 - 500));
+    QVERIFY(window->isVisible());
+    QCOMPARE(f.module->playlistView(), static_cast<PlaylistView *>(window));
+    // The main window's button shows the window open.
+    QCOMPARE(f.at(40, 40), f.colour(QStringLiteral("m_pl_2.bmp")));
+    // A second opening keeps the one window.
+    f.form->ShowPlaylist();
+    QCOMPARE(f.playlist(), window);
+}
+
+void PlayListFormTest::closeClearsTheButtonAndMovesADockedEqualizer()
+{
+    Fixture f;
+    f.form->move(100, 600);
+    QWidget equalizer;
+    equalizer.resize(150, 59);
+    f.form->EQForm = &equalizer;
+    f.state.EqualizerShown = f.state.EqualizerDocked = true;
+    TPlayListForm *window = f.open();
+    QVERIFY(window);
+    QVERIFY(window->close());
+    Fixture::settle();
+    QVERIFY(!f.playlist());
+    QVERIFY(!f.state.PlaylistShown);
+    QCOMPARE(f.module->playlistView(), nullptr);
+    QCOMPARE(f.at(40, 40), f.colour(QStringLiteral("m_pl_1.bmp")));
+    QCOMPARE(equalizer.pos(), QPoint(100, 600 - 59));
+    // The next opening creates a new window.
+    QVERIFY(f.open());
+    QVERIFY(f.state.PlaylistShown);
+}
+
+QTEST_MAIN(PlayListFormTest)
+#include "PlayListFormTest.moc"
