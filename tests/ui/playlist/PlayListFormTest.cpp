@@ -51,6 +51,10 @@ struct Fixture : MainWindowFixture<>
         }
         return n;
     }
+    void press(QPoint point, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseClick(playlist(), button, Qt::NoModifier, point);
+    }
     // Lets a closed window be freed.
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 };
@@ -67,6 +71,14 @@ private Q_SLOTS:
     void countersStartFreshAndShowTheTotal();
     void opensSizedDockedAndOnce();
     void closeClearsTheButtonAndMovesADockedEqualizer();
+    void leftPressPlaysTheRow_data();
+    void leftPressPlaysTheRow();
+    void otherPressesToggleTenSlots();
+    void heldScrollRepeatsUntilReleased();
+    void heldScrollStopsAtTheEnd();
+    void indicatorJumps_data();
+    void indicatorJumps();
+    void sortAndExit();
 };
 
 void PlayListFormTest::faceAtListSizes_data()
@@ -238,6 +250,175 @@ void PlayListFormTest::closeClearsTheButtonAndMovesADockedEqualizer()
     // The next opening creates a new window.
     QVERIFY(f.open());
     QVERIFY(f.state.PlaylistShown);
+}
+
+void PlayListFormTest::leftPressPlaysTheRow_data()
+{
+    QTest::addColumn<int>("top");
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<int>("index");
+
+    QTest::newRow("first row's corner") << 0 << QPoint(RowLeft, RowTop) << 0;
+    QTest::newRow("row's bottom line is its own") << 0 << QPoint(100, RowTop + 13) << 0;
+    QTest::newRow("scrolled") << 5 << QPoint(100, RowTop + 2 * RowHeight) << 7;
+    // The line below the last row acts on the last row, the right edge included.
+    QTest::newRow("line below the rows")
+        << 12 << QPoint(RowRight + 1, RowTop + 28 * RowHeight) << 39;
+}
+
+void PlayListFormTest::leftPressPlaysTheRow()
+{
+    QFETCH(int, top);
+    QFETCH(QPoint, point);
+    QFETCH(int, index);
+    Fixture f;
+    const QStringList paths = f.fill(40);
+    QVERIFY(f.open());
+    f.state.PlaylistTopIndex = top;
+    f.engine->calls.clear();
+    f.press(point);
+    QCOMPARE(f.module->CurrentIndex, index);
+    QVERIFY(f.engine->calls.contains("InputOpen " + paths[index]));
+    QVERIFY(f.engine->calls.contains(QStringLiteral("Play")));
+    QVERIFY(f.count(rowBox(index - top), Blue) > 0);
+    // Just outside the area nothing plays.
+    f.engine->calls.clear();
+    f.press(QPoint(RowLeft - 1, RowTop));
+    f.press(QPoint(RowLeft, RowTop + 28 * RowHeight + 1));
+    QVERIFY(f.engine->calls.isEmpty());
+}
+
+void PlayListFormTest::otherPressesToggleTenSlots()
+{
+    Fixture f;
+    f.entries(5);
+    QVERIFY(f.open());
+    const auto row = [](int r) { return QPoint(100, RowTop + r * RowHeight + 3); };
+    using Slots = std::array<int, 10>;
+    f.press(row(1), Qt::RightButton);
+    f.press(row(3), Qt::MiddleButton);
+    QCOMPARE(f.state.PlaylistSelection, (Slots {1, 3, -1, -1, -1, -1, -1, -1, -1, -1}));
+    QCOMPARE(f.pixel(rowBox(1).bottomRight()), Teal);
+    QVERIFY(f.engine->calls.isEmpty());
+    // Deselecting 1 frees its slot; a press on 3 then deselects 3.
+    f.press(row(1), Qt::RightButton);
+    QCOMPARE(f.pixel(rowBox(1).bottomRight()), f.colour(QStringLiteral("playlist.bmp")));
+    f.press(row(3), Qt::RightButton);
+    QCOMPARE(f.state.PlaylistSelection, (Slots {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}));
+    // Empty rows can be selected too; an eleventh selection changes nothing.
+    for (int r = 0; r < 10; ++r)
+        f.press(row(r), Qt::RightButton);
+    const Slots full {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    QCOMPARE(f.state.PlaylistSelection, full);
+    f.press(row(10), Qt::RightButton);
+    QCOMPARE(f.state.PlaylistSelection, full);
+    f.press(row(4), Qt::RightButton);
+    f.press(row(10), Qt::RightButton);
+    QCOMPARE(f.state.PlaylistSelection, (Slots {0, 1, 2, 3, 10, 5, 6, 7, 8, 9}));
+}
+
+void PlayListFormTest::heldScrollRepeatsUntilReleased()
+{
+    Fixture f;
+    f.entries(100);
+    TPlayListForm *window = f.open();
+    QVERIFY(window);
+    const QPoint up(275, 98);
+    const QPoint down(275, 128);
+    // At the top "Scroll Up" does nothing and starts nothing.
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, up);
+    QCOMPARE(f.state.PlaylistTopIndex, 0);
+    QVERIFY(!f.module->ScrollTimer.isActive());
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, up);
+
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, down);
+    QCOMPARE(f.state.PlaylistTopIndex, 1);
+    QVERIFY(f.module->ScrollTimer.isActive());
+    QTRY_VERIFY(f.state.PlaylistTopIndex >= 3);
+    // A release anywhere over the window stops the repeat.
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QVERIFY(!f.module->ScrollTimer.isActive());
+    const int stopped = f.state.PlaylistTopIndex;
+    QTest::qWait(250);
+    QCOMPARE(f.state.PlaylistTopIndex, stopped);
+    QVERIFY(f.state.ScrollUpEnabled);
+    QCOMPARE(f.pixel(272, 95), f.colour(QStringLiteral("p_scru_1.bmp")));
+
+    // Held up, it comes back the same way.
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, up);
+    QCOMPARE(f.state.PlaylistTopIndex, stopped - 1);
+    QTRY_COMPARE(f.state.PlaylistTopIndex, 0);
+    QTRY_VERIFY(!f.module->ScrollTimer.isActive());
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, up);
+}
+
+void PlayListFormTest::heldScrollStopsAtTheEnd()
+{
+    Fixture f;
+    f.entries(100);
+    TPlayListForm *window = f.open();
+    QVERIFY(window);
+    f.state.PlaylistTopIndex = 70;
+    f.module->RefreshPlaylist();
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, QPoint(275, 128));
+    QCOMPARE(f.state.PlaylistTopIndex, 71);
+    QTRY_VERIFY(!f.module->ScrollTimer.isActive());
+    QCOMPARE(f.state.PlaylistTopIndex, 72);
+    QVERIFY(!f.state.ScrollDownEnabled);
+    QCOMPARE(f.pixel(272, 125), f.colour(QStringLiteral("p_scrd_2.bmp")));
+    QCOMPARE(f.pixel(Diod + QPoint(0, DiodHeight - 1)), f.colour(QStringLiteral("p_diod_1.bmp")));
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, QPoint(275, 128));
+}
+
+void PlayListFormTest::indicatorJumps_data()
+{
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<int>("y");
+    QTest::addColumn<int>("top");
+
+    QTest::newRow("top line") << 100 << Diod.y() << 0;
+    QTest::newRow("middle") << 100 << Diod.y() + 50 << 36;
+    QTest::newRow("bottom line") << 100 << Diod.y() + DiodHeight << 72;
+    QTest::newRow("half to even") << 30 << Diod.y() + 25 << 0; // 0.25 x 2 = 0.5
+    QTest::newRow("28 entries stay") << 28 << Diod.y() + DiodHeight << 0;
+}
+
+void PlayListFormTest::indicatorJumps()
+{
+    QFETCH(int, entries);
+    QFETCH(int, y);
+    QFETCH(int, top);
+    Fixture f;
+    f.entries(entries);
+    QVERIFY(f.open());
+    f.press(QPoint(Diod.x() + 8, y));
+    QCOMPARE(f.state.PlaylistTopIndex, top);
+    QCOMPARE(f.state.ScrollUpEnabled, top > 0);
+}
+
+void PlayListFormTest::sortAndExit()
+{
+    Fixture f;
+    f.state.PlaylistFiles.assign(
+        {QStringLiteral("/m/c.mp3"), QStringLiteral("/m/A.mp3"), QStringLiteral("/m/b.mp3")});
+    QVERIFY(f.open());
+    QVERIFY(f.state.SortButtonUp);
+    // The test skin leaves "Remove Files" and "Sort" on one box: the disabled remove does
+    // nothing, the sort acts.
+    f.press(QPoint(290, 33));
+    QVERIFY(!f.state.SortButtonUp);
+    QCOMPARE(f.state.PlaylistFiles.items(), QStringList({"/m/A.mp3", "/m/b.mp3", "/m/c.mp3"}));
+    QCOMPARE(f.pixel(286, 29), f.colour(QStringLiteral("p_srt_2.bmp")));
+    f.press(QPoint(290, 33));
+    QVERIFY(f.state.SortButtonUp);
+    f.state.PlaylistFiles.add(QStringLiteral("/m/a0.mp3"));
+    QCOMPARE(f.state.PlaylistFiles.items().last(), QStringLiteral("/m/a0.mp3"));
+
+    // The exit element closes the window.
+    f.press(QPoint(246 + 12, 465 + 10));
+    Fixture::settle();
+    QVERIFY(!f.playlist());
+    QVERIFY(!f.state.PlaylistShown);
 }
 
 QTEST_MAIN(PlayListFormTest)
