@@ -1,6 +1,7 @@
 #include "ui/playlist/PlayListForm.h"
 #include "support/MainWindowFixture.h"
 
+#include <QMouseEvent>
 #include <QTest>
 
 using namespace zorvy;
@@ -79,6 +80,8 @@ private Q_SLOTS:
     void indicatorJumps_data();
     void indicatorJumps();
     void sortAndExit();
+    void freePointDragsOnlyWhileUndocked_data();
+    void freePointDragsOnlyWhileUndocked();
 };
 
 void PlayListFormTest::faceAtListSizes_data()
@@ -419,6 +422,41 @@ void PlayListFormTest::sortAndExit()
     Fixture::settle();
     QVERIFY(!f.playlist());
     QVERIFY(!f.state.PlaylistShown);
+}
+
+void PlayListFormTest::freePointDragsOnlyWhileUndocked_data()
+{
+    QTest::addColumn<bool>("docked");
+    QTest::addColumn<QPoint>("shift");
+
+    QTest::newRow("undocked") << false << QPoint(12, 7);
+    QTest::newRow("docked") << true << QPoint(0, 0);
+}
+
+void PlayListFormTest::freePointDragsOnlyWhileUndocked()
+{
+    QFETCH(bool, docked);
+    QFETCH(QPoint, shift);
+    Fixture f;
+    f.state.PlaylistDocked = docked;
+    f.entries(3);
+    TPlayListForm *window = f.open();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QPoint start = window->pos();
+    const auto send
+        = [window](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+              QMouseEvent event(type, QPointF(at), QPointF(window->mapToGlobal(at)), button,
+                  buttons, Qt::NoModifier);
+              QCoreApplication::sendEvent(window, &event);
+          };
+    // The logo is no element: a press there carries out nothing.
+    send(QEvent::MouseButtonPress, QPoint(10, 445), Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, QPoint(22, 452), Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, QPoint(22, 452), Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(window->pos(), start + shift);
+    QVERIFY(f.engine->calls.isEmpty());
+    QVERIFY(f.state.PlaylistShown);
 }
 
 QTEST_MAIN(PlayListFormTest)
