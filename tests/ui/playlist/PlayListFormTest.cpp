@@ -1,5 +1,6 @@
 #include "ui/playlist/PlayListForm.h"
 #include "support/MainWindowFixture.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QMouseEvent>
 #include <QTest>
@@ -80,6 +81,7 @@ private Q_SLOTS:
     void indicatorJumps_data();
     void indicatorJumps();
     void sortAndExit();
+    void fileButtonsGoThroughTheDialogs();
     void freePointDragsOnlyWhileUndocked_data();
     void freePointDragsOnlyWhileUndocked();
 };
@@ -422,6 +424,42 @@ void PlayListFormTest::sortAndExit()
     Fixture::settle();
     QVERIFY(!f.playlist());
     QVERIFY(!f.state.PlaylistShown);
+}
+
+void PlayListFormTest::fileButtonsGoThroughTheDialogs()
+{
+    Fixture f;
+    ScriptedDialogs dialogs;
+    TPlayListForm *window = f.open();
+    QVERIFY(window);
+    const QPoint openPlaylist(265, 10);
+    const QPoint openFiles(266, 33);
+    const QPoint save(290, 10);
+    // Nothing to save: the press asks nothing.
+    f.press(save);
+    QVERIFY(dialogs.questions.isEmpty());
+
+    const QStringList songs {f.makeFile(QStringLiteral("a.mp3")),
+        f.makeFile(QStringLiteral("b.mp3")), f.makeFile(QStringLiteral("c.mp3"))};
+    dialogs.openAnswers << songs;
+    f.press(openFiles);
+    QCOMPARE(f.state.PlaylistFiles.items(), songs);
+    QCOMPARE(window->PlaylistTotalText, QStringLiteral("3"));
+    QVERIFY(f.state.SavePlaylistEnabled);
+
+    const QString list = f.dir.filePath(QStringLiteral("list.m3u"));
+    dialogs.saveAnswers << list;
+    f.press(save);
+    QVERIFY(QFile::exists(list));
+
+    // A cancelled dialog loads nothing; a chosen file replaces the list.
+    f.state.PlaylistFiles.assign({songs[0]});
+    f.press(openPlaylist);
+    QCOMPARE(f.state.PlaylistFiles.items(), QStringList {songs[0]});
+    dialogs.openAnswers << QStringList {list};
+    f.press(openPlaylist);
+    QCOMPARE(f.state.PlaylistFiles.items(), songs);
+    QCOMPARE(dialogs.questions.size(), 4);
 }
 
 void PlayListFormTest::freePointDragsOnlyWhileUndocked_data()
