@@ -26,7 +26,10 @@ bool TPlayListForm::FormCreate()
     PlaylistTotal2Text = QStringLiteral("0");
     PlaylistLengthText = QStringLiteral("00:00:00");
     PlaylistLength2Text = QStringLiteral("00:00:00");
-    return loadSkinBitmaps(m_state.SkinFolder);
+    const bool loaded = loadSkinBitmaps(m_state.SkinFolder);
+    // Files come dropped from the file manager.
+    setAcceptDrops(true);
+    return loaded;
 }
 
 void TPlayListForm::FormClose()

@@ -6,6 +6,9 @@
 #include "skin/SkinnedWindow.h"
 
 #include <QString>
+#include <QStringList>
+
+class QMimeData;
 
 namespace zorvy {
 
@@ -74,6 +77,11 @@ public:
 
     bool HitElement(int x, int y, bool perform) override;
 
+    /// The local files of a drop (text/uri-list), in its order, with their bytes kept.
+    static QStringList droppedFiles(const QMimeData *data);
+    /// Each file as a song (AddFiles) or else as a playlist file (LoadPlaylist), in order.
+    void DropFiles(const QStringList &files);
+
     // The texts of the four counters.
     QString PlaylistTotalText;
     QString PlaylistTotal2Text;
@@ -92,6 +100,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     int currentIndex() const;
