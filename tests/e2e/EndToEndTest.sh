@@ -4,6 +4,8 @@
 #    position with the background's size and plays the song (the title names it);
 #  - a second start hands its song over and exits 0 at once without a window; once nothing
 #    plays, the running player takes the song and its title names it;
+#  - the Playlist element opens the playlist window; a left press on a row plays it, a right
+#    press marks it; its exit element closes it;
 #  - a press on the exit element ends the program with code 0 and stores the position;
 #  - with a large music folder, whose start-up scan handles events as it goes: a song handed
 #    over during the scan plays once the start-up is done; a missing playlist, a FIFO and
@@ -86,6 +88,34 @@ kill -0 "$pid" || fail "the first player ended"
 # The first song ends after 1.5 s; then nothing plays and the handed-over song is taken.
 wait_for 10 title_is "[Zorvy] second$shown" || fail "title after hand-over is '$(xdotool getwindowname "$window")'"
 wait_for 5 has_open "$real/second$e9.mp3" || fail "the handed-over song is not open"
+
+# The playlist window: the main window's Playlist element opens it with the background's size;
+# a left press on the first row plays that entry, a right press on the second marks it teal;
+# its exit element closes it again.
+xdotool mousemove --window "$window" $(($(cfg_value Playlist X1) + 2)) $(($(cfg_value Playlist Y1) + 2)) click 1
+playlist=""
+find_playlist() { playlist=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$window" | head -n 1); [ -n "$playlist" ]; }
+wait_for 5 find_playlist || fail "the Playlist element opened no window"
+read -r lw lh < <(identify -format '%w %h\n' "$skin/playlist.bmp")
+playlist_size_ok() {
+    local info
+    info=$(xwininfo -id "$playlist")
+    [ "$(awk '/Width:/ {print $NF}' <<<"$info")" = "$lw" ] && [ "$(awk '/Height:/ {print $NF}' <<<"$info")" = "$lh" ]
+}
+wait_for 5 playlist_size_ok || fail "playlist window not ${lw}x${lh}: $(xwininfo -id "$playlist" | grep -E 'Width|Height' | tr -s ' ' | tr '\n' ' ')"
+rx=$(cfg_value "Main Playlist" X1); ry=$(cfg_value "Main Playlist" Y1)
+rh=$(($(cfg_value "Main Playlist" Y2) - ry)); rr=$(cfg_value "Main Playlist" X2)
+xdotool mousemove --window "$playlist" $((rx + 20)) $((ry + rh / 2)) click 1
+wait_for 5 title_is "[Zorvy] First Song $shown" || fail "a left press on the first row: title '$(xdotool getwindowname "$window")'"
+wait_for 5 has_open "$real/First Song $e9.mp3" || fail "a left press on the first row did not open its song"
+row2_teal() { import -window "$playlist" -crop "1x1+$((rr - 2))+$((ry + 2 * rh - 2))" -depth 8 txt:- 2>/dev/null | grep -qi '#008080'; }
+! row2_teal || fail "the second row is teal before any selection"
+xdotool mousemove --window "$playlist" $((rx + 20)) $((ry + rh + rh / 2)) click 3
+wait_for 5 row2_teal || fail "a right press did not mark the second row"
+title_is "[Zorvy] First Song $shown" || fail "a right press changed the song: '$(xdotool getwindowname "$window")'"
+xdotool mousemove --window "$playlist" $(($(cfg_value "Playlist Exit" X1) + 2)) $(($(cfg_value "Playlist Exit" Y1) + 2)) click 1
+playlist_gone() { ! xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$playlist"; }
+wait_for 5 playlist_gone || fail "Playlist Exit did not close the playlist window"
 
 press_exit() {
     local ex ey
