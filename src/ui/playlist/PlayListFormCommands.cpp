@@ -191,10 +191,6 @@ void TPlayListForm::mouseReleaseEvent(QMouseEvent *event)
     SkinnedWindow::mouseReleaseEvent(event);
 }
 
-} // namespace zorvy
-
-namespace zorvy {
-
 void TPlayListForm::wheelEvent(QWheelEvent *event)
 {
     const QPoint at = event->position().toPoint();
