@@ -77,6 +77,12 @@ public:
     void SelectEntry(int index);
     void UpdateTotals();
     void RefreshPlaylist();
+    /// Removes the entries that the selection slots name, clears the slots and refreshes; the
+    /// current song keeps its place in the list, or the entry after it takes over. What plays
+    /// keeps playing.
+    void removeSelectedEntries();
+    /// Switches the list's sorted mode; the current song follows the entries to its new place.
+    void setPlaylistSorted(bool sorted);
     /// One more row in the held scroll button's direction, until that end of the list.
     void ScrollTimerTimer();
     void PrepareFirstEntry();
@@ -143,6 +149,8 @@ public:
 private:
     void createPopupMenu1();
     bool keepCurrentIndexInList();
+    /// Keeps the first row within the list: 0 to max(0, count - 28).
+    void clampTopIndex();
     void showTotal();
     void afterEntriesChanged();
     /// Draws segments 1 to 18 lit up to and including segment lastLit, dark after it.

@@ -18,8 +18,10 @@ void TDataModule1::LoadPlaylist(bool fromDialog, const QString &fileName)
         const QStringList entries = readPlaylistFile(chosen.first());
         m_state.PlaylistFiles.assign(entries);
     }
-    if (m_state.PlaylistFiles.isEmpty())
+    if (m_state.PlaylistFiles.isEmpty()) {
+        clampTopIndex();
         return;
+    }
     afterEntriesChanged();
     UpdateTotals();
 }

@@ -6,6 +6,8 @@
 #include "core/SharedState.h"
 #include "platform/FilePath.h"
 
+#include <algorithm>
+
 namespace zorvy {
 
 void TDataModule1::SetCurrentIndex(int index)
@@ -53,16 +55,107 @@ void TDataModule1::UpdateTotals()
             static_cast<unsigned long long>(seconds % 60)));
 }
 
+void TDataModule1::clampTopIndex()
+{
+    // The playlist window's fixed number of rows.
+    constexpr int rows = 28;
+    const int last = std::max(0, m_state.PlaylistFiles.count() - rows);
+    m_state.PlaylistTopIndex = std::clamp(m_state.PlaylistTopIndex, 0, last);
+}
+
 void TDataModule1::RefreshPlaylist()
 {
     if (!m_playlistView)
         return;
+    // A shorter list must not leave the rows past its end empty or the indicator past 1.
+    clampTopIndex();
     if (!m_state.PlaylistFiles.isEmpty())
         m_playlistView->DrawRows();
     m_playlistView->UpdateSaveButton();
     m_playlistView->UpdateScrollButtons();
     m_playlistView->UpdateScrollDiod();
     UpdateTotals();
+}
+
+void TDataModule1::removeSelectedEntries()
+{
+    const int count = m_state.PlaylistFiles.count();
+    std::vector<bool> removed(size_t(count), false);
+    bool any = false;
+    for (int slot : m_state.PlaylistSelection) {
+        if (slot >= 0 && slot < count)
+            removed[size_t(slot)] = any = true;
+    }
+    if (!any)
+        return;
+    // The playlist window clears its remove button in the refresh below.
+    m_state.PlaylistSelection.fill(-1);
+    // The current song, or the first survivor after it, or else the last survivor.
+    int current = -1;
+    int kept = 0;
+    QStringList survivors;
+    survivors.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        if (removed[size_t(i)])
+            continue;
+        if (current < 0 && i >= CurrentIndex)
+            current = kept;
+        survivors << m_state.PlaylistFiles.at(i);
+        ++kept;
+    }
+    const bool currentRemoved
+        = CurrentIndex >= 0 && CurrentIndex < count && removed[size_t(CurrentIndex)];
+    for (int i = 0; i < count; ++i) {
+        const QString &path = m_state.PlaylistFiles.at(i);
+        // An unsorted list may hold a path twice: its length stays while one entry remains.
+        if (removed[size_t(i)] && !survivors.contains(path))
+            m_state.PlaylistLengths.remove(path);
+    }
+    for (int i = count - 1; i >= 0; --i) {
+        if (removed[size_t(i)])
+            m_state.PlaylistFiles.removeAt(i);
+    }
+    if (survivors.isEmpty()) {
+        CurrentIndex = 0;
+        // The refresh leaves the rows of an empty list as they were.
+        if (m_playlistView)
+            m_playlistView->DrawRows();
+    } else {
+        SetCurrentIndex(current < 0 ? kept - 1 : current);
+        // Nothing plays: the entry that took over is the one the Play button starts.
+        if (currentRemoved && !m_state.IsPlaying)
+            OpenCurrent();
+    }
+    RefreshPlaylist();
+    showTotal();
+    UpdateNextButton();
+    UpdatePreviousButton();
+}
+
+void TDataModule1::setPlaylistSorted(bool sorted)
+{
+    StringList &files = m_state.PlaylistFiles;
+    const int count = files.count();
+    if (CurrentIndex < 0 || CurrentIndex >= count) {
+        files.setSorted(sorted);
+        return;
+    }
+    // Equal paths keep their order in the sort, so the how-manieth copy names the entry.
+    const QString path = files.at(CurrentIndex);
+    const int occurrence
+        = int(std::count(files.items().begin(), files.items().begin() + CurrentIndex, path));
+    files.setSorted(sorted);
+    int seen = 0;
+    for (int i = 0; i < count; ++i) {
+        if (files.at(i) == path && seen++ == occurrence) {
+            if (i != CurrentIndex) {
+                SetCurrentIndex(i);
+                UpdateNextButton();
+                UpdatePreviousButton();
+            }
+            return;
+        }
+    }
 }
 
 void TDataModule1::ScrollTimerTimer()

@@ -98,6 +98,10 @@ protected:
     void FormMouseDown(Qt::MouseButton button, QPoint point) override;
     /// Any release ends a held scroll button's repeat.
     void mouseReleaseEvent(QMouseEvent *event) override;
+    /// One row per notch over the list area, within the scroll buttons' limits.
+    void wheelEvent(QWheelEvent *event) override;
+    /// Delete removes the selected entries, as the "Remove Files" button does.
+    void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -105,11 +109,17 @@ protected:
 
 private:
     int currentIndex() const;
+    void removeFiles();
+    bool inListArea(int x, int y) const;
+    /// The remove button and the selection's counters ("Playlist Total 2", "Playlist Length
+    /// 2") from the selection slots that name entries.
+    void updateSelectionState();
 
     SharedState &m_state;
     TMainForm &m_mainForm;
     bool m_closed = false;
     Qt::MouseButton m_pressed = Qt::LeftButton;
+    int m_wheelAngle = 0; // eighths of a degree not yet turned into rows
 };
 
 } // namespace zorvy

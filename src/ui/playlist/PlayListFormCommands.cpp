@@ -50,14 +50,18 @@ bool TPlayListForm::HitElement(int x, int y, bool perform)
     for (const ImageElement &element : ImageElements)
         test(
             element.target, inElementBox(x, y, QLatin1String(element.section), image(element.box)));
-    const QRect first = textBox(QLatin1String(skinfiles::MainPlaylist));
-    // Both far edges belong to the list area, the pixel line below the last row included.
-    test(HitMainPlaylist,
-        first.left() <= x && x <= first.left() + first.width() && first.top() <= y
-            && y <= first.top() + first.height() * Rows);
+    test(HitMainPlaylist, inListArea(x, y));
     test(HitExit,
         inElementBox(x, y, QLatin1String(skinfiles::PlaylistExit), image(PlaylistImage::Exit)));
     return hit;
+}
+
+bool TPlayListForm::inListArea(int x, int y) const
+{
+    const QRect first = textBox(QLatin1String(skinfiles::MainPlaylist));
+    // Both far edges belong to the list area, the pixel line below the last row included.
+    return first.left() <= x && x <= first.left() + first.width() && first.top() <= y
+        && y <= first.top() + first.height() * Rows;
 }
 
 void TPlayListForm::PerformElement(HitTarget target, QPoint point)
@@ -82,10 +86,14 @@ void TPlayListForm::PerformElement(HitTarget target, QPoint point)
             module->SavePlaylist();
         break;
     case HitRemoveFiles:
-        break; // no operation enables the button yet
+        removeFiles();
+        break;
     case HitSort:
         m_state.SortButtonUp = !m_state.SortButtonUp;
-        m_state.PlaylistFiles.setSorted(!m_state.SortButtonUp);
+        if (module)
+            module->setPlaylistSorted(!m_state.SortButtonUp);
+        else
+            m_state.PlaylistFiles.setSorted(!m_state.SortButtonUp);
         RedrawElement(SortButton);
         DrawRows();
         break;
@@ -128,6 +136,7 @@ void TPlayListForm::PerformElement(HitTarget target, QPoint point)
                 if (free != slots.end())
                     *free = i;
             }
+            updateSelectionState();
         }
         DrawRows();
         break;
@@ -136,6 +145,37 @@ void TPlayListForm::PerformElement(HitTarget target, QPoint point)
         close();
         break;
     }
+}
+
+void TPlayListForm::removeFiles()
+{
+    if (!m_state.RemoveFilesEnabled)
+        return;
+    if (TDataModule1 *module = m_mainForm.DataModule1)
+        module->removeSelectedEntries();
+}
+
+void TPlayListForm::updateSelectionState()
+{
+    const int count = m_state.PlaylistFiles.count();
+    int selected = 0;
+    quint64 seconds = 0;
+    for (int slot : m_state.PlaylistSelection) {
+        if (slot < 0 || slot >= count)
+            continue;
+        ++selected;
+        seconds += m_state.PlaylistLengths.value(m_state.PlaylistFiles.at(slot));
+    }
+    const bool enabled = selected > 0;
+    if (enabled != m_state.RemoveFilesEnabled) {
+        m_state.RemoveFilesEnabled = enabled;
+        RedrawElement(RemoveButton);
+    }
+    ShowPlaylistTotal2(QString::number(selected));
+    ShowPlaylistLength2(
+        QString::asprintf("%.2llu:%.2llu:%.2llu", static_cast<unsigned long long>(seconds / 3600),
+            static_cast<unsigned long long>(seconds % 3600 / 60),
+            static_cast<unsigned long long>(seconds % 60)));
 }
 
 void TPlayListForm::FormMouseDown(Qt::MouseButton button, QPoint point)
@@ -149,6 +189,37 @@ void TPlayListForm::mouseReleaseEvent(QMouseEvent *event)
     if (TDataModule1 *module = m_mainForm.DataModule1; module && module->ScrollTimer.isActive())
         module->ScrollTimer.stop();
     SkinnedWindow::mouseReleaseEvent(event);
+}
+
+void TPlayListForm::wheelEvent(QWheelEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    TDataModule1 *module = m_mainForm.DataModule1;
+    if (!module || !bitmaps().isLoaded() || !inListArea(at.x(), at.y())) {
+        m_wheelAngle = 0;
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // A notch is 120 eighths of a degree; finer wheels add up to one.
+    m_wheelAngle += event->angleDelta().y();
+    const int notches = m_wheelAngle / 120;
+    m_wheelAngle -= notches * 120;
+    const int last = std::max(0, m_state.PlaylistFiles.count() - Rows);
+    const int top = std::clamp(m_state.PlaylistTopIndex - notches, 0, last);
+    if (top == m_state.PlaylistTopIndex)
+        return;
+    m_state.PlaylistTopIndex = top;
+    module->RefreshPlaylist();
+}
+
+void TPlayListForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Delete) {
+        SkinnedWindow::keyPressEvent(event);
+        return;
+    }
+    removeFiles();
 }
 
 } // namespace zorvy

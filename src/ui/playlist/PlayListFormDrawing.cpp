@@ -142,6 +142,8 @@ void TPlayListForm::ShowPlaylistTotal(const QString &text)
 {
     PlaylistTotalText = text;
     drawTextField(QLatin1String(skinfiles::PlaylistTotal), text);
+    // The totals are shown whenever the list or a length changes; so are the selection's.
+    updateSelectionState();
 }
 
 void TPlayListForm::ShowPlaylistTotal2(const QString &text)

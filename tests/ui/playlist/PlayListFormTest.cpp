@@ -84,6 +84,15 @@ private Q_SLOTS:
     void fileButtonsGoThroughTheDialogs();
     void freePointDragsOnlyWhileUndocked_data();
     void freePointDragsOnlyWhileUndocked();
+    void removalKeepsOrPassesOnTheCurrentSong_data();
+    void removalKeepsOrPassesOnTheCurrentSong();
+    void topIndexFollowsAShorterList_data();
+    void topIndexFollowsAShorterList();
+    void selectionCounters_data();
+    void selectionCounters();
+    void sortTakesTheCurrentSongAlong_data();
+    void sortTakesTheCurrentSongAlong();
+    void wheelScrollsOneRowPerNotch();
 };
 
 void PlayListFormTest::faceAtListSizes_data()
@@ -495,6 +504,252 @@ void PlayListFormTest::freePointDragsOnlyWhileUndocked()
     QCOMPARE(window->pos(), start + shift);
     QVERIFY(f.engine->calls.isEmpty());
     QVERIFY(f.state.PlaylistShown);
+}
+
+void PlayListFormTest::removalKeepsOrPassesOnTheCurrentSong_data()
+{
+    QTest::addColumn<QList<int>>("selected"); // rows pressed with the right button
+    QTest::addColumn<int>("current");
+    QTest::addColumn<bool>("playing");
+    QTest::addColumn<QList<int>>("kept"); // old indices of the entries left
+    QTest::addColumn<int>("newCurrent");
+
+    QTest::newRow("current survives below")
+        << QList<int> {0, 1} << 3 << true << QList<int> {2, 3, 4, 5} << 1;
+    QTest::newRow("current survives above")
+        << QList<int> {4} << 3 << false << QList<int> {0, 1, 2, 3, 5} << 3;
+    QTest::newRow("next takes over")
+        << QList<int> {2, 3} << 2 << true << QList<int> {0, 1, 4, 5} << 2;
+    QTest::newRow("last takes over")
+        << QList<int> {4, 5, 9} << 5 << true << QList<int> {0, 1, 2, 3} << 3;
+    QTest::newRow("stopped: the next is opened")
+        << QList<int> {1} << 1 << false << QList<int> {0, 2, 3, 4, 5} << 1;
+    QTest::newRow("all") << QList<int> {5, 0, 1, 2, 3, 4} << 2 << true << QList<int> {} << 0;
+}
+
+void PlayListFormTest::removalKeepsOrPassesOnTheCurrentSong()
+{
+    QFETCH(QList<int>, selected);
+    QFETCH(int, current);
+    QFETCH(bool, playing);
+    QFETCH(QList<int>, kept);
+    QFETCH(int, newCurrent);
+    Fixture f;
+    const QStringList paths = f.fill(6);
+    for (int i = 0; i < paths.size(); ++i)
+        f.state.PlaylistLengths.insert(paths[i], quint32(10 * (i + 1)));
+    TPlayListForm *window = f.open();
+    QVERIFY(window);
+    f.module->PlayEntry(playing ? 1 : 0, current, 1);
+    if (playing)
+        f.engine->reportState(int(PlayerState::Playing));
+    QCOMPARE(f.state.IsPlaying, playing);
+    QVERIFY(!f.state.RemoveFilesEnabled);
+    for (int row : selected)
+        f.press(QPoint(100, RowTop + row * RowHeight + 3), Qt::RightButton);
+    QVERIFY(f.state.RemoveFilesEnabled);
+    QCOMPARE(f.pixel(286, 29), f.colour(QStringLiteral("p_rm_1.bmp")));
+    f.engine->calls.clear();
+
+    QTest::keyClick(window, Qt::Key_Delete);
+    QStringList left;
+    for (int i : kept)
+        left << paths[i];
+    QCOMPARE(f.state.PlaylistFiles.items(), left);
+    QCOMPARE(f.module->CurrentIndex, newCurrent);
+    QCOMPARE(
+        f.state.PlaylistSelection, (std::array<int, 10> {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}));
+    QVERIFY(!f.state.RemoveFilesEnabled);
+    QCOMPARE(f.pixel(286, 29), f.colour(QStringLiteral("p_rm_2.bmp")));
+    for (int i = 0; i < paths.size(); ++i)
+        QCOMPARE(f.state.PlaylistLengths.contains(paths[i]), kept.contains(i));
+    QCOMPARE(window->PlaylistTotalText, QString::number(kept.size()));
+    QCOMPARE(window->PlaylistTotal2Text, QStringLiteral("0"));
+    // What plays goes on; with nothing playing the entry that took over is opened.
+    QCOMPARE(f.state.IsPlaying, playing);
+    QVERIFY(!f.engine->calls.contains(QStringLiteral("Stop")));
+    const bool reopened = !playing && !kept.contains(current);
+    QCOMPARE(f.engine->calls.contains("InputOpen " + paths[kept.value(newCurrent)]), reopened);
+    // The rows show what is left, the current one blue; an emptied list shows no letters.
+    const QRgb fill = f.colour(QStringLiteral("playlist.bmp"));
+    const QRect lastRow = rowBox(int(kept.size()));
+    QCOMPARE(f.count(lastRow, fill), lastRow.width() * lastRow.height());
+    if (!kept.isEmpty())
+        QVERIFY(f.count(rowBox(newCurrent), Blue) > 0);
+    // With nothing selected the key does nothing.
+    QTest::keyClick(window, Qt::Key_Delete);
+    QCOMPARE(f.state.PlaylistFiles.count(), kept.size());
+}
+
+void PlayListFormTest::topIndexFollowsAShorterList_data()
+{
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("entries"); // of the list loaded while the window is scrolled
+    QTest::addColumn<int>("newTop");
+
+    QTest::newRow("to the new end") << 72 << 50 << 22;
+    QTest::newRow("29 entries") << 72 << 29 << 1;
+    QTest::newRow("fewer than the rows") << 72 << 10 << 0;
+    QTest::newRow("empty") << 40 << 0 << 0;
+    QTest::newRow("still in range") << 30 << 80 << 30;
+}
+
+void PlayListFormTest::topIndexFollowsAShorterList()
+{
+    QFETCH(int, top);
+    QFETCH(int, entries);
+    QFETCH(int, newTop);
+    Fixture f;
+    f.entries(100);
+    QVERIFY(f.open());
+    f.state.PlaylistTopIndex = top;
+    f.module->RefreshPlaylist();
+    QStringList songs;
+    for (int i = 0; i < entries; ++i)
+        songs << f.makeFile(QStringLiteral("%1.mp3").arg(i));
+    QFile list(f.dir.filePath(QStringLiteral("short.m3u")));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    for (const QString &song : std::as_const(songs))
+        list.write(song.toUtf8() + '\n');
+    list.close();
+    f.module->LoadPlaylist(false, list.fileName());
+    QCOMPARE(f.state.PlaylistFiles.count(), entries);
+    QCOMPARE(f.state.PlaylistTopIndex, newTop);
+    // An emptied list is not refreshed; a shorter one shows its last entry in the last row and
+    // the indicator at its end, or unscrolled at 0.
+    if (entries == 0)
+        return;
+    const bool atEnd = newTop + TPlayListForm::Rows == entries;
+    QCOMPARE(f.state.ScrollDownEnabled, newTop + TPlayListForm::Rows < entries);
+    const QRect lastRow = rowBox(27);
+    const QRgb fill = f.colour(QStringLiteral("playlist.bmp"));
+    QCOMPARE(f.count(lastRow, fill) < lastRow.width() * lastRow.height(),
+        entries >= TPlayListForm::Rows);
+    const QRgb lit = f.colour(QStringLiteral("p_diod_1.bmp"));
+    QCOMPARE(f.pixel(Diod + QPoint(0, DiodHeight - 1)) == lit, newTop > 0 && atEnd);
+}
+
+void PlayListFormTest::selectionCounters_data()
+{
+    QTest::addColumn<QList<int>>("rows"); // pressed with the right button, in this order
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("length");
+
+    // Entry i lasts 61 * i seconds; entry 3's length is not known.
+    QTest::newRow("nothing") << QList<int> {} << "0"
+                             << "00:00:00";
+    QTest::newRow("two") << QList<int> {1, 2} << "2"
+                         << "00:03:03";
+    QTest::newRow("unknown length counts") << QList<int> {3, 1} << "2"
+                                           << "00:01:01";
+    QTest::newRow("past the end ignored") << QList<int> {4, 20} << "1"
+                                          << "00:04:04";
+    QTest::newRow("toggled off") << QList<int> {1, 2, 1} << "1"
+                                 << "00:02:02";
+    QTest::newRow("hours") << QList<int> {5} << "1"
+                           << "10:00:00";
+}
+
+void PlayListFormTest::selectionCounters()
+{
+    QFETCH(QList<int>, rows);
+    QFETCH(QString, total);
+    QFETCH(QString, length);
+    Fixture f;
+    f.entries(6);
+    for (int i = 0; i < 5; ++i) {
+        if (i != 3)
+            f.state.PlaylistLengths.insert(f.state.PlaylistFiles.at(i), quint32(61 * i));
+    }
+    f.state.PlaylistLengths.insert(f.state.PlaylistFiles.at(5), 36000);
+    TPlayListForm *window = f.open();
+    QVERIFY(window);
+    for (int row : rows)
+        f.press(QPoint(100, RowTop + row * RowHeight + 3), Qt::RightButton);
+    QCOMPARE(window->PlaylistTotal2Text, total);
+    QCOMPARE(window->PlaylistLength2Text, length);
+    QCOMPARE(f.state.RemoveFilesEnabled, total != QLatin1String("0"));
+    // A list too short for every selected entry counts only those still in it.
+    f.state.PlaylistFiles.assign(f.state.PlaylistFiles.items().mid(0, 2));
+    f.module->RefreshPlaylist();
+    const bool one = rows.count(1) % 2 == 1;
+    QCOMPARE(window->PlaylistTotal2Text, one ? QStringLiteral("1") : QStringLiteral("0"));
+    QCOMPARE(f.state.RemoveFilesEnabled, one);
+}
+
+void PlayListFormTest::sortTakesTheCurrentSongAlong_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("sortedCurrent");
+
+    const QStringList three {"/m/c.mp3", "/m/A.mp3", "/m/b.mp3"};
+    QTest::newRow("first to last") << three << 0 << 2;
+    QTest::newRow("middle to first") << three << 1 << 0;
+    QTest::newRow("last to middle") << three << 2 << 1;
+    // Of two equal paths the later stays the later.
+    const QStringList twice {"/m/b.mp3", "/m/a.mp3", "/m/b.mp3"};
+    QTest::newRow("first copy") << twice << 0 << 1;
+    QTest::newRow("second copy") << twice << 2 << 2;
+}
+
+void PlayListFormTest::sortTakesTheCurrentSongAlong()
+{
+    QFETCH(QStringList, files);
+    QFETCH(int, current);
+    QFETCH(int, sortedCurrent);
+    Fixture f;
+    f.state.PlaylistFiles.assign(files);
+    f.module->CurrentIndex = current;
+    f.state.PlaylistSelection[0] = 1;
+    // "Remove Files" leaves the box it shares with "Sort" in the test skin.
+    f.relayout("[Remove Files]\nX1=150\nY1=430\n");
+    QVERIFY(f.open());
+    QVERIFY(f.state.RemoveFilesEnabled);
+    f.press(QPoint(290, 33));
+    QVERIFY(!f.state.SortButtonUp);
+    QCOMPARE(f.state.PlaylistFiles.count(), files.size());
+    QCOMPARE(f.module->CurrentIndex, sortedCurrent);
+    QCOMPARE(f.state.PlaylistFiles.at(sortedCurrent), files[current]);
+    QVERIFY(f.count(rowBox(sortedCurrent), Blue) > 0);
+    // The selection keeps its index: it marks whatever stands there now.
+    QCOMPARE(f.state.PlaylistSelection[0], 1);
+    QCOMPARE(f.pixel(rowBox(1).bottomRight()), Teal);
+}
+
+void PlayListFormTest::wheelScrollsOneRowPerNotch()
+{
+    Fixture f;
+    f.entries(100);
+    TPlayListForm *window = f.open();
+    QVERIFY(window);
+    const auto turn = [&](QPoint at, int angle) {
+        QWheelEvent event(QPointF(at), QPointF(window->mapToGlobal(at)), QPoint(), QPoint(0, angle),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(window, &event);
+    };
+    const QPoint list(RowRight, RowTop + 28 * RowHeight);
+    turn(list, -120);
+    QCOMPARE(f.state.PlaylistTopIndex, 1);
+    QVERIFY(f.state.ScrollUpEnabled);
+    turn(list, -360);
+    QCOMPARE(f.state.PlaylistTopIndex, 4);
+    // Half notches add up to one row.
+    turn(list, 60);
+    QCOMPARE(f.state.PlaylistTopIndex, 4);
+    turn(list, 60);
+    QCOMPARE(f.state.PlaylistTopIndex, 3);
+    // Outside the list nothing scrolls.
+    turn(QPoint(RowLeft - 1, RowTop), -120);
+    QCOMPARE(f.state.PlaylistTopIndex, 3);
+    // Both ends hold.
+    turn(list, 120 * 10);
+    QCOMPARE(f.state.PlaylistTopIndex, 0);
+    QVERIFY(!f.state.ScrollUpEnabled);
+    turn(list, -120 * 100);
+    QCOMPARE(f.state.PlaylistTopIndex, 72);
+    QVERIFY(!f.state.ScrollDownEnabled);
+    QCOMPARE(f.pixel(272, 125), f.colour(QStringLiteral("p_scrd_2.bmp")));
 }
 
 QTEST_MAIN(PlayListFormTest)
