@@ -1,6 +1,7 @@
 // The main window's drawing and hit test as a user meets them: a full repaint, one hit test as
 // the pointer moves, one diode segment as the position advances. Uses the shipped default
 // skin from the build tree.
+#include "BenchSupport.h"
 #include "core/SharedState.h"
 #include "skin/SkinFiles.h"
 #include "skin/SkinLayout.h"
@@ -15,27 +16,13 @@
 
 namespace {
 
-QString defaultSkinFolder()
-{
-    const QString here = QCoreApplication::applicationDirPath();
-    const QStringList bases {qEnvironmentVariable("ZORVY_BUILD_DIR"), here, here + u"/.."};
-    for (const QString &base : bases) {
-        if (base.isEmpty())
-            continue;
-        const QString folder = base + QStringLiteral("/Skins/Zorvy");
-        if (QDir(folder).exists(QLatin1String(zorvy::skinfiles::LayoutFile)))
-            return QDir::cleanPath(folder);
-    }
-    return QString();
-}
-
 // The main window on the default skin, painted once; without the skin the benchmark is
 // skipped and form stays null.
 struct Window
 {
     explicit Window(benchmark::State &st)
     {
-        state.SkinFolder = defaultSkinFolder();
+        state.SkinFolder = zorvy::defaultSkinFolder();
         form = std::make_unique<zorvy::TMainForm>(state);
         if (state.SkinFolder.isEmpty() || !form->LoadSkinBitmaps()) {
             form.reset();

@@ -1,3 +1,4 @@
+#include "BenchSupport.h"
 #include "audio/AudioEngine.h"
 #include "core/DataModule.h"
 #include "core/MainView.h"
@@ -14,27 +15,7 @@ using namespace zorvy;
 
 namespace {
 
-// Windows and engine that do nothing, so that only the controller's own work is measured.
-class QuietEngine : public AudioEngine
-{
-public:
-    void InputOpen(const QString &) override { }
-    void Play() override { }
-    void Pause() override { }
-    void Stop() override { }
-    void InputSeek(int, int) override { }
-    void OutputMute() override { }
-    void OutputUnmute() override { }
-    void SetOutputVolume(int, int, int) override { }
-    void SetCodecEqualizer(const std::optional<EqualizerInfo> &) override { }
-    void OutputReset() override { }
-    void Exit() override { }
-    void scanLength(const QString &) override { }
-    quint32 outputVolume() const override { return 0; }
-    void setOutputVolume(quint32) override { }
-    OutputPeaks readPeaks() override { return {}; }
-};
-
+// Windows that do nothing, so that only the controller's own work is measured.
 class QuietMainView : public MainView
 {
 public:

@@ -1,6 +1,7 @@
 // The playlist window with 100,000 entries on the shipped default skin: one scroll step (the
 // refresh with its drawing), switching Sort on, and a drop of 1,000 files from the file
 // manager. Goals: under 2 ms, under 300 ms and under 1 s.
+#include "BenchSupport.h"
 #include "audio/AudioEngine.h"
 #include "core/DataModule.h"
 #include "core/SharedState.h"
@@ -23,41 +24,6 @@
 using namespace zorvy;
 
 namespace {
-
-// An engine that does nothing, so that only the window and the controller are measured.
-class SilentEngine : public AudioEngine
-{
-public:
-    void InputOpen(const QString &) override { }
-    void Play() override { }
-    void Pause() override { }
-    void Stop() override { }
-    void InputSeek(int, int) override { }
-    void OutputMute() override { }
-    void OutputUnmute() override { }
-    void SetOutputVolume(int, int, int) override { }
-    void SetCodecEqualizer(const std::optional<EqualizerInfo> &) override { }
-    void OutputReset() override { }
-    void Exit() override { }
-    void scanLength(const QString &) override { }
-    quint32 outputVolume() const override { return 0; }
-    void setOutputVolume(quint32) override { }
-    OutputPeaks readPeaks() override { return {}; }
-};
-
-QString defaultSkinFolder()
-{
-    const QString here = QCoreApplication::applicationDirPath();
-    const QStringList bases {qEnvironmentVariable("ZORVY_BUILD_DIR"), here, here + u"/.."};
-    for (const QString &base : bases) {
-        if (base.isEmpty())
-            continue;
-        const QString folder = base + QStringLiteral("/Skins/Zorvy");
-        if (QDir(folder).exists(QLatin1String(skinfiles::LayoutFile)))
-            return QDir::cleanPath(folder);
-    }
-    return QString();
-}
 
 // 100,000 entries in an order that is not sorted, each with a known length.
 QStringList manyEntries(SharedState &state)
@@ -114,7 +80,7 @@ struct Windows
     }
 
     SharedState state;
-    SilentEngine engine;
+    QuietEngine engine;
     std::unique_ptr<TMainForm> form;
     std::unique_ptr<TDataModule1> module;
     TPlayListForm *playlist = nullptr;
