@@ -57,9 +57,7 @@ void TDataModule1::UpdateTotals()
 
 void TDataModule1::clampTopIndex()
 {
-    // The playlist window's fixed number of rows.
-    constexpr int rows = 28;
-    const int last = std::max(0, m_state.PlaylistFiles.count() - rows);
+    const int last = std::max(0, m_state.PlaylistFiles.count() - PlaylistRows);
     m_state.PlaylistTopIndex = std::clamp(m_state.PlaylistTopIndex, 0, last);
 }
 

@@ -10,6 +10,9 @@
 
 namespace zorvy {
 
+/// The playlist window's fixed number of rows, which also bounds its first visible row.
+inline constexpr int PlaylistRows = 28;
+
 /// The state through which the windows and the controller meet. One instance lives for the
 /// whole run; tests start from a fresh one. Names and initial values are the program's own
 /// vocabulary, so they keep their capitalised spelling.

@@ -22,7 +22,7 @@ class TPlayListForm : public SkinnedWindow, public PlaylistView
     Q_OBJECT
 public:
     /// The rows of the list area, whatever the skin's size.
-    static constexpr int Rows = 28;
+    static constexpr int Rows = PlaylistRows;
 
     /// Element numbers of RedrawElement.
     enum Element
