@@ -133,6 +133,9 @@ public:
     // Playlist files.
     void LoadPlaylist(bool fromDialog, const QString &fileName = QString());
     void AddFiles(bool fromDialog, const QString &fileName = QString());
+    /// Adds the files in the order given with one refresh at the end, as the dialog's
+    /// choice is added.
+    void AddFiles(const QStringList &files);
     void SavePlaylist();
 
     // Notification-area menu.
@@ -153,6 +156,11 @@ private:
     void clampTopIndex();
     void showTotal();
     void afterEntriesChanged();
+    /// The refresh after the list became empty.
+    void showEmptyList();
+    /// The sum of the known lengths of the entries, kept until the list or a length changes:
+    /// every refresh shows it, and a long list makes the sum the refresh's dearest part.
+    quint64 playlistSeconds();
     /// Draws segments 1 to 18 lit up to and including segment lastLit, dark after it.
     void lightUpTo(int lastLit);
 
@@ -163,6 +171,15 @@ private:
     std::function<int(int)> m_random;
     std::function<QTime()> m_clock;
     bool m_runEnded = false;
+    struct LengthSum
+    {
+        quint64 filesRevision = ~quint64(0);
+        quint64 lengthsRevision = 0;
+        qsizetype lengthCount = -1;
+        quint64 seconds = 0;
+    } m_lengthSum;
+    /// Bumped by each change of a length made here; a clear elsewhere changes the count.
+    quint64 m_lengthsRevision = 0;
 };
 
 } // namespace zorvy

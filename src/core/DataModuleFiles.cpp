@@ -19,6 +19,9 @@ void TDataModule1::LoadPlaylist(bool fromDialog, const QString &fileName)
         m_state.PlaylistFiles.assign(entries);
     }
     if (m_state.PlaylistFiles.isEmpty()) {
+        // An empty file read in leaves none of the old rows, counts or buttons behind.
+        if (!chosen.isEmpty())
+            showEmptyList();
         clampTopIndex();
         return;
     }
@@ -28,16 +31,19 @@ void TDataModule1::LoadPlaylist(bool fromDialog, const QString &fileName)
 
 void TDataModule1::AddFiles(bool fromDialog, const QString &fileName)
 {
-    QStringList files;
     if (fromDialog) {
-        files = Dialogs::instance().askOpenFiles(
-            OpenDialog1.title, OpenDialog1.qtFilter(), OpenDialog1.multiSelect);
+        AddFiles(Dialogs::instance().askOpenFiles(
+            OpenDialog1.title, OpenDialog1.qtFilter(), OpenDialog1.multiSelect));
     } else {
-        files.append(fileName);
+        AddFiles(QStringList {fileName});
     }
-    for (const QString &file : std::as_const(files)) {
-        m_state.PlaylistFiles.add(file);
-        if (m_state.ExtLoad)
+}
+
+void TDataModule1::AddFiles(const QStringList &files)
+{
+    m_state.PlaylistFiles.addMany(files);
+    if (m_state.ExtLoad) {
+        for (const QString &file : files)
             ProbeLength(file);
     }
     if (m_state.PlaylistFiles.isEmpty())

@@ -43,16 +43,29 @@ void TDataModule1::UpdateTotals()
     m_playlistView->ShowPlaylistTotal(QString::number(m_state.PlaylistFiles.count()));
     if (!m_state.ExtLoad)
         return;
-    quint64 seconds = 0;
-    const QHash<QString, quint32> &lengths = m_state.PlaylistLengths;
-    if (!lengths.isEmpty()) {
-        for (const QString &path : m_state.PlaylistFiles.items())
-            seconds += lengths.value(path);
-    }
+    const quint64 seconds = playlistSeconds();
     m_playlistView->ShowPlaylistLength(
         QString::asprintf("%.2llu:%.2llu:%.2llu", static_cast<unsigned long long>(seconds / 3600),
             static_cast<unsigned long long>(seconds % 3600 / 60),
             static_cast<unsigned long long>(seconds % 60)));
+}
+
+quint64 TDataModule1::playlistSeconds()
+{
+    const QHash<QString, quint32> &lengths = m_state.PlaylistLengths;
+    LengthSum &sum = m_lengthSum;
+    if (sum.filesRevision == m_state.PlaylistFiles.revision()
+        && sum.lengthsRevision == m_lengthsRevision && sum.lengthCount == lengths.size())
+        return sum.seconds;
+    sum.seconds = 0;
+    if (!lengths.isEmpty()) {
+        for (const QString &path : m_state.PlaylistFiles.items())
+            sum.seconds += lengths.value(path);
+    }
+    sum.filesRevision = m_state.PlaylistFiles.revision();
+    sum.lengthsRevision = m_lengthsRevision;
+    sum.lengthCount = lengths.size();
+    return sum.seconds;
 }
 
 void TDataModule1::clampTopIndex()
@@ -109,21 +122,31 @@ void TDataModule1::removeSelectedEntries()
         if (removed[size_t(i)] && !survivors.contains(path))
             m_state.PlaylistLengths.remove(path);
     }
+    ++m_lengthsRevision;
     for (int i = count - 1; i >= 0; --i) {
         if (removed[size_t(i)])
             m_state.PlaylistFiles.removeAt(i);
     }
     if (survivors.isEmpty()) {
         CurrentIndex = 0;
-        // The refresh leaves the rows of an empty list as they were.
-        if (m_playlistView)
-            m_playlistView->DrawRows();
-    } else {
-        SetCurrentIndex(current < 0 ? kept - 1 : current);
-        // Nothing plays: the entry that took over is the one the Play button starts.
-        if (currentRemoved && !m_state.IsPlaying)
-            OpenCurrent();
+        showEmptyList();
+        return;
     }
+    SetCurrentIndex(current < 0 ? kept - 1 : current);
+    // Nothing plays: the entry that took over is the one the Play button starts.
+    if (currentRemoved && !m_state.IsPlaying)
+        OpenCurrent();
+    RefreshPlaylist();
+    showTotal();
+    UpdateNextButton();
+    UpdatePreviousButton();
+}
+
+void TDataModule1::showEmptyList()
+{
+    // The refresh leaves the rows of an empty list as they were: blank them here.
+    if (m_playlistView)
+        m_playlistView->DrawRows();
     RefreshPlaylist();
     showTotal();
     UpdateNextButton();
@@ -206,6 +229,7 @@ void TDataModule1::RecordLength(const QString &path, quint32 duration)
     if (it != m_state.PlaylistLengths.end() && *it == duration)
         return;
     m_state.PlaylistLengths.insert(path, duration);
+    ++m_lengthsRevision;
     // The report comes after the refresh that added the entry: show the new sum now.
     UpdateTotals();
 }

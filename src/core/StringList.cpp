@@ -54,6 +54,7 @@ void StringList::setSorted(bool sorted)
     if (sorted == m_sorted)
         return;
     m_sorted = sorted;
+    ++m_revision;
     // Like adding one at a time, sorting refuses nothing that is already in the list.
     if (m_sorted)
         m_items = sortedCopy(m_items, false);
@@ -61,6 +62,7 @@ void StringList::setSorted(bool sorted)
 
 int StringList::add(const QString &path)
 {
+    ++m_revision;
     if (!m_sorted) {
         m_items.append(path);
         return count() - 1;
@@ -102,17 +104,20 @@ void StringList::addMany(const QStringList &paths)
     while (j < incoming.size())
         merged.append(incoming.at(j++));
     m_items = std::move(merged);
+    ++m_revision;
 }
 
 void StringList::assign(const QStringList &paths)
 {
     m_items = m_sorted ? sortedCopy(paths, true) : paths;
+    ++m_revision;
 }
 
 void StringList::removeAt(int index)
 {
     at(index);
     m_items.removeAt(index);
+    ++m_revision;
 }
 
 QStringList StringList::sortedCopy(const QStringList &items, bool dropEqual) const

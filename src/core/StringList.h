@@ -35,7 +35,14 @@ public:
     /// refused).
     void assign(const QStringList &paths);
     void removeAt(int index);
-    void clear() { m_items.clear(); }
+    void clear()
+    {
+        m_items.clear();
+        ++m_revision;
+    }
+    /// Changes with every change of the content or its order, so a value derived from the
+    /// whole list can be kept until the list changes.
+    quint64 revision() const { return m_revision; }
 
     /// The comparison of the sorted mode: <0, 0 or >0.
     int compare(const QString &a, const QString &b) const;
@@ -45,6 +52,7 @@ private:
 
     QStringList m_items;
     bool m_sorted = false;
+    quint64 m_revision = 0;
     QCollator m_collator;
 };
 

@@ -38,7 +38,7 @@ private Q_SLOTS:
     void loadFromDialog();
     void loadKeepsCurrentIndexAndLengths();
     void loadWhilePlayingOpensNothing();
-    void loadEmptyFileChangesNothingElse();
+    void loadEmptyFileClearsTheViews();
     void loadCancelledKeepsEntries();
     void loadSortedDropsRepeatedLines();
     void loadShorterListBringsCurrentIndexBack();
@@ -115,15 +115,20 @@ void PlaylistFilesTest::loadWhilePlayingOpensNothing()
     QVERIFY(f.state.NextButtonUp);
 }
 
-void PlaylistFilesTest::loadEmptyFileChangesNothingElse()
+void PlaylistFilesTest::loadEmptyFileClearsTheViews()
 {
     ControllerFixture f;
     f.fill(2);
+    f.state.NextButtonUp = true;
     const QString list = writeList(f, QStringLiteral("empty.m3u"), QByteArray());
     f.module.LoadPlaylist(false, list);
     QVERIFY(f.state.PlaylistFiles.isEmpty());
-    QVERIFY(f.view.calls.isEmpty());
-    QVERIFY(f.playlistView.calls.isEmpty());
+    // No row, count or button of the old list stays; nothing is opened.
+    QCOMPARE(f.playlistView.calls.first(), QStringLiteral("DrawRows"));
+    QVERIFY(f.playlistView.calls.contains(QStringLiteral("UpdateSaveButton")));
+    QVERIFY(f.playlistView.calls.contains(QStringLiteral("ShowPlaylistTotal 0")));
+    QCOMPARE(f.view.text(MainView::TotalField), QStringLiteral("0"));
+    QVERIFY(!f.state.NextButtonUp);
     QVERIFY(f.engine.calls.isEmpty());
 
     const QString blanks = writeList(f, QStringLiteral("blanks.m3u"), "\r\n\r\n\r\n");

@@ -5,7 +5,7 @@
 #  - a second start hands its song over and exits 0 at once without a window; once nothing
 #    plays, the running player takes the song and its title names it;
 #  - the Playlist element opens the playlist window; a left press on a row plays it, a right
-#    press marks it; its exit element closes it;
+#    press marks it and Remove Files takes it out; its exit element closes it;
 #  - a press on the exit element ends the program with code 0 and stores the position;
 #  - with a large music folder, whose start-up scan handles events as it goes: a song handed
 #    over during the scan plays once the start-up is done; a missing playlist, a FIFO and
@@ -113,6 +113,17 @@ row2_teal() { import -window "$playlist" -crop "1x1+$((rr - 2))+$((ry + 2 * rh -
 xdotool mousemove --window "$playlist" $((rx + 20)) $((ry + rh + rh / 2)) click 3
 wait_for 5 row2_teal || fail "a right press did not mark the second row"
 title_is "[Zorvy] First Song $shown" || fail "a right press changed the song: '$(xdotool getwindowname "$window")'"
+# Remove Files takes the marked entry out: its row shows the bare background again.
+row2_box="$((rr - rx))x${rh}+${rx}+$((ry + rh))"
+row2_blank() {
+    local shot
+    shot=$(import -window "$playlist" -crop "$row2_box" +repage -depth 8 rgb:- 2>/dev/null | md5sum)
+    [ "$shot" = "$(convert "$skin/playlist.bmp" -crop "$row2_box" +repage -depth 8 rgb:- | md5sum)" ]
+}
+! row2_blank || fail "the second row is blank before the removal"
+xdotool mousemove --window "$playlist" $(($(cfg_value "Remove Files" X1) + 2)) $(($(cfg_value "Remove Files" Y1) + 2)) click 1
+wait_for 5 row2_blank || fail "Remove Files left the second row"
+kill -0 "$pid" || fail "the player ended at the removal"
 xdotool mousemove --window "$playlist" $(($(cfg_value "Playlist Exit" X1) + 2)) $(($(cfg_value "Playlist Exit" Y1) + 2)) click 1
 playlist_gone() { ! xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$playlist"; }
 wait_for 5 playlist_gone || fail "Playlist Exit did not close the playlist window"

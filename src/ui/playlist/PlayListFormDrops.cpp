@@ -66,16 +66,24 @@ void TPlayListForm::DropFiles(const QStringList &files)
     TDataModule1 *module = m_mainForm.DataModule1;
     if (!module)
         return;
-    // One by one, in the order given: a playlist file replaces what the songs before it added.
-    // A file that fails is reported and the rest still come.
+    // In the order given: a playlist file replaces what the songs before it added. The songs
+    // between two playlist files go in together, with one refresh, which ends the same as
+    // adding them one at a time. A file that fails is reported and the rest still come.
+    QStringList songs;
+    const auto addSongs = [&] {
+        if (!songs.isEmpty())
+            guarded([&] { module->AddFiles(songs); });
+        songs.clear();
+    };
     for (const QString &path : files) {
-        guarded([&] {
-            if (TMainForm::IsMpegFile(path))
-                module->AddFiles(false, path);
-            else
-                module->LoadPlaylist(false, path);
-        });
+        if (TMainForm::IsMpegFile(path)) {
+            songs.append(path);
+            continue;
+        }
+        addSongs();
+        guarded([&] { module->LoadPlaylist(false, path); });
     }
+    addSongs();
 }
 
 void TPlayListForm::dragEnterEvent(QDragEnterEvent *event)

@@ -565,6 +565,13 @@ void PlayListFormTest::removalKeepsOrPassesOnTheCurrentSong()
         QCOMPARE(f.state.PlaylistLengths.contains(paths[i]), kept.contains(i));
     QCOMPARE(window->PlaylistTotalText, QString::number(kept.size()));
     QCOMPARE(window->PlaylistTotal2Text, QStringLiteral("0"));
+    int seconds = 0;
+    for (int i : kept)
+        seconds += 10 * (i + 1);
+    QCOMPARE(window->PlaylistLengthText,
+        QStringLiteral("00:%1:%2")
+            .arg(seconds / 60, 2, 10, QLatin1Char('0'))
+            .arg(seconds % 60, 2, 10, QLatin1Char('0')));
     // What plays goes on; with nothing playing the entry that took over is opened.
     QCOMPARE(f.state.IsPlaying, playing);
     QVERIFY(!f.engine->calls.contains(QStringLiteral("Stop")));
