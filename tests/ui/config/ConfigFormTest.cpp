@@ -83,6 +83,7 @@ private Q_SLOTS:
     void pageButtons_data();
     void pageButtons();
     void oneDialogAtMost();
+    void hidingTheMainWindowClosesTheDialog();
     void okAfterNoChangeWritesEveryValue();
     void cancelWritesNothing();
     void skinListHoldsFoldersOnlyInNameOrder();
@@ -107,8 +108,11 @@ void ConfigFormTest::opensOnTheGeneralPageWithApplyEnabled()
     QVERIFY(dialog.Button2->isEnabled() && dialog.Button3->isEnabled());
     // Filling the controls counts as editing them.
     QVERIFY(dialog.Button6->isEnabled());
-    QCOMPARE(dialog.size(), QSize(497, 350));
+    QCOMPARE(dialog.geometry(), QRect(241, 278, 497, 350));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("[Zorvy]"));
+    // While it is open a song's caption names it too.
+    f.form->SetCaptions(QStringLiteral("[Zorvy] a song"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("[Zorvy] a song"));
     // The defaults: an empty time shows its blanks around the separator.
     QCOMPARE(dialog.timeText(), QStringLiteral("  :  "));
     QCOMPARE(dialog.ComboBox1->currentText(), QStringLiteral("Zorvy"));
@@ -158,6 +162,17 @@ void ConfigFormTest::oneDialogAtMost()
     QCOMPARE(f.at(160, 10), f.colour(QStringLiteral("m_cfg_1.bmp")));
     f.press(config);
     QVERIFY(f.form->ConfigForm);
+}
+
+void ConfigFormTest::hidingTheMainWindowClosesTheDialog()
+{
+    ConfigFixture f;
+    f.form->setTrayAvailable([] { return false; });
+    f.open().CheckBox3->setChecked(true);
+    f.form->HideToTray();
+    QTRY_VERIFY(!f.form->ConfigForm);
+    QVERIFY(!f.state.ConfigShown);
+    QCOMPARE(f.settingsText(), QByteArray("(none)"));
 }
 
 void ConfigFormTest::okAfterNoChangeWritesEveryValue()
