@@ -143,9 +143,19 @@ void SettingsStore::WriteValues(const std::vector<Value> &values)
         failedToSet(first.name);
 }
 
-void LoadSettings(SharedState &state, const SettingsStore &store,
-    const std::function<void(QPoint)> &setPosition, const QString &programFolder)
+QString skinsFolder(const QString &programFolder)
 {
+    QString folder
+        = programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder;
+    if (folder.endsWith(u'/') && folder.size() > 1)
+        folder.chop(1);
+    return folder + u"/Skins";
+}
+
+void LoadSettings(SharedState &state, const SettingsStore &store,
+    const std::function<void(QPoint)> &setPosition, const QString &programFolder, LoadScope scope)
+{
+    const bool start = scope == LoadScope::Start;
     state.UseMP3Directory
         = store.ReadBool(QStringLiteral("PLAYLIST"), QStringLiteral("UseMP3Directory"), false);
     state.MP3Directory
@@ -156,23 +166,27 @@ void LoadSettings(SharedState &state, const SettingsStore &store,
         = store.ReadBool(QStringLiteral("PLAYLIST"), QStringLiteral("Docked"), false);
     state.EqualizerDocked
         = store.ReadBool(QStringLiteral("EQUALIZER"), QStringLiteral("Docked"), false);
-    state.EqDisableButtonUp
-        = store.ReadBool(QStringLiteral("EQUALIZER"), QStringLiteral("Disabled"), false);
+    if (start) {
+        state.EqDisableButtonUp
+            = store.ReadBool(QStringLiteral("EQUALIZER"), QStringLiteral("Disabled"), false);
+    }
     state.ExtLoad = store.ReadBool(QStringLiteral("PLAYLIST"), QStringLiteral("ExtLoad"), true);
-    state.SortButtonUp = store.ReadBool(QStringLiteral("PLAYLIST"), QStringLiteral("Sorted"), true);
+    if (start) {
+        state.SortButtonUp
+            = store.ReadBool(QStringLiteral("PLAYLIST"), QStringLiteral("Sorted"), true);
+    }
     state.AssociateFileTypes
         = store.ReadBool(QStringLiteral("GENERAL"), QStringLiteral("AssociateFileTypes"), false);
     state.AlwaysOnTop
         = store.ReadBool(QStringLiteral("GENERAL"), QStringLiteral("AlwaysOnTop"), false);
+    state.Autoplay = store.ReadBool(QStringLiteral("GENERAL"), QStringLiteral("Autoplay"), false);
     state.UseSkins = store.ReadBool(QStringLiteral("SKINS"), QStringLiteral("UseSkins"), true);
     state.SkinName = store.ReadString(
         QStringLiteral("SKINS"), QStringLiteral("Directory"), QStringLiteral("Zorvy"));
 
-    QString folder
-        = programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder;
-    if (folder.endsWith(u'/') && folder.size() > 1)
-        folder.chop(1);
-    state.SkinFolder = folder + u"/Skins/" + state.SkinName;
+    state.SkinFolder = skinsFolder(programFolder) + u'/' + state.SkinName;
+    if (!start)
+        return;
 
     const auto edge = [&store](const QString &name) {
         return std::clamp(

@@ -60,12 +60,28 @@ private:
 /// The integer rule of the settings file; nothing when the text is no number.
 std::optional<int> settingsInteger(QStringView text);
 
+/// Who reads the settings: the start of the program takes everything; the configuration
+/// dialog leaves the state of the run alone (the main window's position, the sort mode and the
+/// equalizer switch, which the windows show and change and only the close stores), since
+/// rereading them would undo what the user did meanwhile while the windows still show it.
+enum class LoadScope
+{
+    Start,
+    Dialog
+};
+
 /// Reads the settings into state, in the fixed order: the values into their fields, SkinFolder
 /// (programFolder + "/Skins/" + SkinName; an empty programFolder means the executable's),
 /// then the main window position through setPosition (GENERAL PosLeft and PosTop, default
-/// 200, each kept within ±2^20), then the playlist's sort state from SortButtonUp.
+/// 200, each kept within ±2^20), then the playlist's sort state from SortButtonUp. With
+/// LoadScope::Dialog neither PLAYLIST Sorted nor EQUALIZER Disabled is read, and neither the
+/// position nor the sort state is applied.
 void LoadSettings(SharedState &state, const SettingsStore &store,
-    const std::function<void(QPoint)> &setPosition, const QString &programFolder = QString());
+    const std::function<void(QPoint)> &setPosition, const QString &programFolder = QString(),
+    LoadScope scope = LoadScope::Start);
+
+/// The skins folder: programFolder + "/Skins" (an empty programFolder means the executable's).
+QString skinsFolder(const QString &programFolder);
 
 /// The state of the run, written when the main window closes: GENERAL ShuffleMode,
 /// RepeatMode, PosLeft, PosTop, PLAYLIST Open, Sorted, EQUALIZER Disabled, Open.

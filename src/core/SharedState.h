@@ -64,6 +64,7 @@ struct SharedState
     bool UseSkins = true;
     bool AssociateFileTypes = false;
     bool AlwaysOnTop = false;
+    bool Autoplay = false; // play the current entry once the start-up is done
     QString SkinName = QStringLiteral("Zorvy");
     QString SkinFolder; // program folder + "/Skins/" + SkinName
 

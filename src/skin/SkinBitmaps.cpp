@@ -1,6 +1,7 @@
 #include "skin/SkinBitmaps.h"
 
 #include "platform/FileNames.h"
+#include "skin/SkinFiles.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -134,6 +135,16 @@ QImage readSkinBitmap(const QString &fileName)
         return QImage();
     // The face is opaque: an alpha channel that some writers add has no meaning here.
     return image.convertToFormat(QImage::Format_RGB32);
+}
+
+bool skinFolderComplete(const QString &skinFolder)
+{
+    for (const skinfiles::WindowSkin *window : skinfiles::Windows) {
+        SkinBitmaps bitmaps(window->bitmaps);
+        if (!bitmaps.LoadSkinBitmaps(skinFolder))
+            return false;
+    }
+    return true;
 }
 
 SkinBitmaps::SkinBitmaps(std::span<const char *const> fileNames)

@@ -19,6 +19,9 @@ bool bitmapFileComplete(const QByteArray &data);
 /// unreadable, truncated or no bitmap.
 QImage readSkinBitmap(const QString &fileName);
 
+/// Whether skinFolder holds every bitmap of the three skinned windows, each one whole.
+bool skinFolderComplete(const QString &skinFolder);
+
 /// The bitmaps of one skinned window, loaded by file name from the skin folder. A window
 /// indexes them with its own enum, whose order is the order of the file-name table.
 class SkinBitmaps

@@ -84,6 +84,42 @@ void SkinnedWindow::FreeSkinBitmaps()
     m_bitmaps.FreeSkinBitmaps();
 }
 
+bool SkinnedWindow::replaceSkinBitmaps(const QString &skinFolder)
+{
+    SkinBitmaps fresh(m_skin.bitmaps);
+    if (!fresh.LoadSkinBitmaps(skinFolder)) {
+        m_failedReload = fresh.failedFile();
+        return false;
+    }
+    m_failedReload.clear();
+    m_bitmaps = std::move(fresh);
+    setFaceSize(background().size());
+    return true;
+}
+
+void SkinnedWindow::reshape()
+{
+    m_shape = SkinShape();
+    m_shaped = false;
+    clearMask();
+    ApplySkinRegion();
+}
+
+bool SkinnedWindow::ReloadSkin(const QString &skinFolder)
+{
+    if (!replaceSkinBitmaps(skinFolder))
+        return false;
+    reshape();
+    FormPaint();
+    return true;
+}
+
+void SkinnedWindow::FormPaint()
+{
+    if (m_bitmaps.isLoaded())
+        drawOnFace(QPoint(0, 0), background());
+}
+
 const SkinLayout &SkinnedWindow::layout() const
 {
     // Before the layout is opened every value reads as its default.

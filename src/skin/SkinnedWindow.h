@@ -42,6 +42,13 @@ public:
 
     /// Frees every bitmap; nothing draws and nothing hits until the next load.
     void FreeSkinBitmaps();
+    /// Takes the skin of skinFolder while the window is open: its bitmaps, the layout, the
+    /// background's size, the shape, then the whole face. When a bitmap is missing or damaged
+    /// nothing changes and the answer is false (failedSkinFile() names the file). A window that
+    /// reads more from the skin than the base knows about overrides this.
+    virtual bool ReloadSkin(const QString &skinFolder);
+    /// Rebuilds the whole face from the stored state. The base draws the background alone.
+    virtual void FormPaint();
     /// Shapes the window from its transparency section: unless "Enabled" is exactly 1 the
     /// window stays rectangular; else the colour of the background's pixel at "X", "Y" is cut
     /// away.
@@ -52,7 +59,10 @@ public:
 
     const SkinBitmaps &bitmaps() const { return m_bitmaps; }
     /// The file that stopped the last load; empty when it loaded completely.
-    QString failedSkinFile() const { return m_bitmaps.failedFile(); }
+    QString failedSkinFile() const
+    {
+        return m_failedReload.isEmpty() ? m_bitmaps.failedFile() : m_failedReload;
+    }
 
 Q_SIGNALS:
     /// The window has moved; windows docked to it follow.
@@ -63,6 +73,11 @@ protected:
     /// False when a file is missing or damaged (failedSkinFile() names it): nothing is shown
     /// here, the window's owner tells the user.
     bool loadSkinBitmaps(const QString &skinFolder);
+    /// Loads the bitmaps of skinFolder beside the ones in use and, only when all of them
+    /// loaded, puts them in their place and gives the window the new background's size.
+    bool replaceSkinBitmaps(const QString &skinFolder);
+    /// Drops the shape and shapes the window again from the current bitmaps and layout.
+    void reshape();
     /// The layout file the window reads; nullptr before it is opened, when every value reads
     /// as its default.
     virtual const SkinLayout *layoutFile() const { return nullptr; }
@@ -119,6 +134,7 @@ protected:
 private:
     const skinfiles::WindowSkin &m_skin;
     SkinBitmaps m_bitmaps;
+    QString m_failedReload; // the file that stopped the last reload, which kept the skin
     SkinShape m_shape;
     bool m_shaped = false;
     std::optional<QPoint> m_dragOffset; // pointer to window corner, while moving by hand

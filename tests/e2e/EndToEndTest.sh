@@ -6,6 +6,8 @@
 #    plays, the running player takes the song and its title names it;
 #  - the Playlist element opens the playlist window; a left press on a row plays it, a right
 #    press marks it and Remove Files takes it out; its exit element closes it;
+#  - the Config element opens the configuration dialog (497 x 350); its Ok button writes the
+#    settings and closes it;
 #  - a press on the exit element ends the program with code 0 and stores the position;
 #  - with a large music folder, whose start-up scan handles events as it goes: a song handed
 #    over during the scan plays once the start-up is done; a missing playlist, a FIFO and
@@ -127,6 +129,24 @@ kill -0 "$pid" || fail "the player ended at the removal"
 xdotool mousemove --window "$playlist" $(($(cfg_value "Playlist Exit" X1) + 2)) $(($(cfg_value "Playlist Exit" Y1) + 2)) click 1
 playlist_gone() { ! xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$playlist"; }
 wait_for 5 playlist_gone || fail "Playlist Exit did not close the playlist window"
+
+# The configuration dialog: the Config element opens it; Ok writes every setting and closes it.
+xdotool mousemove --window "$window" $(($(cfg_value Config X1) + 2)) $(($(cfg_value Config Y1) + 2)) click 1
+dialog=""
+find_dialog() { dialog=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$window" | head -n 1); [ -n "$dialog" ]; }
+wait_for 5 find_dialog || fail "the Config element opened no dialog"
+dialog_size_ok() {
+    local info
+    info=$(xwininfo -id "$dialog")
+    [ "$(awk '/Width:/ {print $NF}' <<<"$info")" = 497 ] && [ "$(awk '/Height:/ {print $NF}' <<<"$info")" = 350 ]
+}
+wait_for 5 dialog_size_ok || fail "dialog not 497x350: $(xwininfo -id "$dialog" | grep -E 'Width|Height' | tr -s ' ' | tr '\n' ' ')"
+! grep -q '^Directory=' "$XDG_CONFIG_HOME/Zorvy/Zorvy.conf" || fail "skin written before Ok"
+xdotool mousemove --window "$dialog" $((421 + 37)) $((350 - 41 + 8 + 12)) click 1
+dialog_gone() { ! xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$dialog"; }
+wait_for 5 dialog_gone || fail "Ok did not close the dialog"
+grep -q '^Directory=Zorvy' "$XDG_CONFIG_HOME/Zorvy/Zorvy.conf" || fail "settings after Ok: $(cat "$XDG_CONFIG_HOME/Zorvy/Zorvy.conf")"
+kill -0 "$pid" || fail "the player ended after Ok"
 
 press_exit() {
     local ex ey

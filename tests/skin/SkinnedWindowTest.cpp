@@ -43,6 +43,7 @@ private Q_SLOTS:
     void eachWindowHasItsOwnDefaults();
     void eachWindowTakesItsOwnShape_data();
     void eachWindowTakesItsOwnShape();
+    void reloadTakesAWholeSkinOrNothing();
 };
 
 void SkinnedWindowTest::eachWindowHasItsOwnDefaults_data()
@@ -102,6 +103,36 @@ void SkinnedWindowTest::eachWindowTakesItsOwnShape()
     probe.ApplySkinRegion();
     QCOMPARE(probe.shape().isShaped(), shaped);
     QCOMPARE(probe.onFace(QPoint(5, 5)), !shaped);
+}
+
+// A skin that lacks a file leaves the window as it was; a whole one replaces bitmaps, size and
+// face at once.
+void SkinnedWindowTest::reloadTakesAWholeSkinOrNothing()
+{
+    test::TestSkin skin;
+    test::TestSkin other;
+    const SkinLayout layout(skin.path(QLatin1String(skinfiles::LayoutFile)));
+    ProbeWindow probe(skinfiles::PlaylistWindowSkin, layout);
+    QVERIFY(probe.loadSkinBitmaps(skin.folder()));
+    probe.FormPaint();
+    const QRgb before = skin.colour(QStringLiteral("playlist.bmp"));
+    QImage background(200, 300, QImage::Format_RGB32);
+    background.fill(0xff112233);
+    other.writeImage(QStringLiteral("playlist.bmp"), background);
+    other.remove(QStringLiteral("p_diod_2.bmp"));
+
+    QVERIFY(!probe.ReloadSkin(other.folder()));
+    QCOMPARE(probe.failedSkinFile(), QStringLiteral("p_diod_2.bmp"));
+    QVERIFY(probe.bitmaps().isLoaded());
+    QCOMPARE(probe.size(), QSize(350, 500));
+    QCOMPARE(probe.canvas().pixel(0, 0), before);
+
+    other.writeImage(QStringLiteral("p_diod_2.bmp"), QImage(8, 100, QImage::Format_RGB32));
+    QVERIFY(probe.ReloadSkin(other.folder()));
+    QVERIFY(probe.failedSkinFile().isEmpty());
+    QCOMPARE(probe.size(), QSize(200, 300));
+    QCOMPARE(probe.canvas().size(), QSize(200, 300));
+    QCOMPARE(probe.canvas().pixel(199, 299), 0xff112233u);
 }
 
 QTEST_MAIN(SkinnedWindowTest)

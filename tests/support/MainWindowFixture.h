@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Settings.h"
 #include "skin/SkinLayout.h"
 #include "support/PlayerFixture.h"
 #include "support/TestSkin.h"
@@ -40,6 +41,7 @@ struct MainWindowFixture : PlayerFixture
             throw std::runtime_error("cannot date the test layout back");
         state.SkinFolder = skin.folder();
         form = std::make_unique<Form>(state);
+        form->setSettings(settings);
         if (!form->LoadSkinBitmaps())
             throw std::runtime_error("test skin did not load");
         form->OpenSkinLayout();
@@ -78,6 +80,8 @@ struct MainWindowFixture : PlayerFixture
     }
 
     test::TestSkin skin;
+    /// The settings file, in the fixture's folder; the configuration dialog edits it.
+    SettingsStore settings {dir.filePath(QStringLiteral("Zorvy.conf"))};
     std::unique_ptr<Form> form;
     FakeEngine *engine = nullptr;
     std::unique_ptr<TDataModule1> module;

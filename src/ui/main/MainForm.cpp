@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "skin/SkinLayout.h"
 #include "ui/about/AboutForm.h"
+#include "ui/config/ConfigForm.h"
 
 namespace zorvy {
 
@@ -27,6 +28,7 @@ TMainForm::~TMainForm()
 {
     for (const QPointer<TAboutForm> &box : std::as_const(m_aboutBoxes))
         delete box.data();
+    delete ConfigForm.data();
 }
 
 bool TMainForm::LoadSkinBitmaps()
@@ -40,9 +42,50 @@ void TMainForm::OpenSkinLayout()
         m_state.SkinFolder + u'/' + QLatin1String(skinfiles::LayoutFile));
 }
 
+bool TMainForm::ReloadSkin(const QString &skinFolder)
+{
+    if (!replaceSkinBitmaps(skinFolder))
+        return false;
+    const QString layoutFile = skinFolder + u'/' + QLatin1String(skinfiles::LayoutFile);
+    if (SkinLayout)
+        SkinLayout->open(layoutFile);
+    else
+        SkinLayout = std::make_unique<zorvy::SkinLayout>(layoutFile);
+    reshape();
+    FormPaint();
+    return true;
+}
+
+bool TMainForm::ReloadSkins()
+{
+    const QString folder = m_state.SkinFolder;
+    if (!skinFolderComplete(folder))
+        return false;
+    bool reloaded = ReloadSkin(folder);
+    for (QWidget *other : {PlayListForm.data(), EQForm.data()}) {
+        if (auto *window = qobject_cast<SkinnedWindow *>(other))
+            reloaded = window->ReloadSkin(folder) && reloaded;
+    }
+    dockWindows();
+    return reloaded;
+}
+
 void TMainForm::SetCaptions(const QString &caption)
 {
     setWindowTitle(caption);
+    if (ConfigForm)
+        ConfigForm->setWindowTitle(caption);
+}
+
+void TMainForm::ShowConfig()
+{
+    if (m_state.ConfigShown || !m_settings)
+        return;
+    auto *dialog = new TConfigForm(m_state, *m_settings, *this);
+    ConfigForm = dialog;
+    m_state.ConfigShown = true;
+    RedrawElement(ConfigButton);
+    dialog->show();
 }
 
 void TMainForm::ShowAbout()

@@ -21,11 +21,12 @@ class AudioEngine;
 class SettingsStore;
 class SkinLayout;
 class TAboutForm;
+class TConfigForm;
 class TDataModule1;
 
 /// Tells the user that a window's skin did not load completely, naming the skin folder, and
-/// returns when the user has closed the message. The caller then ends the program with exit
-/// code 0 without storing any settings.
+/// returns when the user has closed the message. At start the caller then ends the program with
+/// exit code 0 without storing any settings; later the skin in use stays.
 void ShowMissingSkinFiles(const QString &skinFolder);
 
 /// The main window's elements, in the order in which a point is tested against them.
@@ -63,6 +64,14 @@ public:
     // the caller then shows ShowMissingSkinFiles and ends without storing anything.
     // programFolder holds Skins/; empty means the executable's folder.
     bool FormCreate(SettingsStore &settings, const QString &programFolder = QString());
+    /// The settings file and the folder that holds Skins/, as FormCreate was given them; the
+    /// configuration dialog edits and lists these.
+    void setSettings(SettingsStore &settings, const QString &programFolder = QString())
+    {
+        m_settings = &settings;
+        m_programFolder = programFolder;
+    }
+    const QString &programFolder() const { return m_programFolder; }
     void InitState();
     void FormShow();
     void FormClose();
@@ -82,6 +91,13 @@ public:
     // it); the caller then shows ShowMissingSkinFiles and ends.
     bool LoadSkinBitmaps();
     void OpenSkinLayout();
+    /// The skin of skinFolder at once: bitmaps, this window's layout file (which the other
+    /// windows read too), size, shape and the whole face.
+    bool ReloadSkin(const QString &skinFolder) override;
+    /// Every open skinned window takes the skin of SkinFolder, this one first since it owns
+    /// the layout, and the docked ones move to the new sizes. A folder that lacks a bitmap of
+    /// any window changes nothing and answers false.
+    bool ReloadSkins();
 
     // Drawing.
     void RedrawElement(int element) override;
@@ -90,7 +106,7 @@ public:
     void SetCaptions(const QString &caption) override;
     void DrawVU(double left, double right) override;
     /// Rebuilds the whole face from the stored state.
-    void FormPaint();
+    void FormPaint() override;
 
     bool HitElement(int x, int y, bool perform) override;
 
@@ -116,6 +132,8 @@ public:
     void ShowEqualizer() override;
     /// Opens another about box; each is its own window and frees itself when closed.
     void ShowAbout() override;
+    /// The Config button's action: opens the configuration dialog unless it is open.
+    void ShowConfig();
     /// Puts a docked playlist window on top of this one and a docked equalizer on top of the
     /// playlist window when that is open, else on top of this one.
     void dockWindows();
@@ -152,6 +170,8 @@ public:
     /// The playlist and equalizer windows while they exist, for docking.
     QPointer<QWidget> PlayListForm;
     QPointer<QWidget> EQForm;
+    /// The configuration dialog while it is open.
+    QPointer<TConfigForm> ConfigForm;
     /// The about box opened last, while it is open.
     QPointer<TAboutForm> AboutForm;
 
@@ -170,12 +190,14 @@ private:
 
     SharedState &m_state;
     SettingsStore *m_settings = nullptr;
+    QString m_programFolder;
     bool m_closed = false;
     // Handed-over files wait while a start is under way, so that the next one does not reopen
     // the current entry before the engine has reported that it plays.
     QStringList m_instanceFiles;
     bool m_startingUp = true;
     bool m_awaitingStart = false;
+    bool m_instanceStarted = false; // a handed-in song was started
     int m_startToken = 0;
     QPointer<QSystemTrayIcon> m_trayIcon;
     std::function<bool()> m_trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };

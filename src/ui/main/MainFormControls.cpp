@@ -115,11 +115,7 @@ void TMainForm::PerformElement(MainElement element, QPoint point)
         RedrawElement(RepeatButton);
         break;
     case MainElement::Config:
-        if (s.ConfigShown)
-            break;
-        // FIXME: create the configuration dialog here; it clears ConfigShown when it closes.
-        s.ConfigShown = true;
-        RedrawElement(ConfigButton);
+        ShowConfig();
         break;
     case MainElement::Equalizer:
         ShowEqualizer();

@@ -32,6 +32,11 @@ void TMainForm::startUpDone()
 {
     m_startingUp = false;
     takeInstanceFiles();
+    // Autoplay is a press on Play once everything has started, unless a song handed in on the
+    // command line plays already.
+    if (m_state.Autoplay && !m_instanceStarted && !m_closed && DataModule1 && !m_state.IsPlaying
+        && m_state.PlayButtonUp)
+        guarded([this] { DataModule1->PlayEntry(1, DataModule1->CurrentIndex, 0); });
 }
 
 void TMainForm::takeInstanceFiles()
@@ -59,6 +64,7 @@ void TMainForm::takeInstanceFiles()
             }
             if (index < 0)
                 return;
+            m_instanceStarted = true;
             DataModule1->PlayEntry(1, index, 1);
             if (m_state.PlayButtonUp || !XaudioPlayer1)
                 return;

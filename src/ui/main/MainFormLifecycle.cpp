@@ -14,7 +14,7 @@ namespace zorvy {
 
 bool TMainForm::FormCreate(SettingsStore &settings, const QString &programFolder)
 {
-    m_settings = &settings;
+    setSettings(settings, programFolder);
     m_state.PlaylistFiles.clear();
     m_state.PlaylistLengths.clear();
     InitState();

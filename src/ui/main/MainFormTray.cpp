@@ -1,6 +1,7 @@
 #include "ui/main/MainForm.h"
 
 #include "core/DataModule.h"
+#include "ui/config/ConfigForm.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -56,14 +57,15 @@ QIcon TMainForm::applicationIcon()
 
 void TMainForm::HideToTray()
 {
-    // The playlist window clears its flag and redraws its button as it closes; until the
-    // configuration dialog exists its flag is all there is to close.
+    // Each window clears its flag and redraws its button as it closes.
     if (PlayListForm)
         PlayListForm->close();
     if (m_state.PlaylistShown) {
         m_state.PlaylistShown = false;
         RedrawElement(PlaylistButton);
     }
+    if (ConfigForm)
+        ConfigForm->close();
     if (m_state.ConfigShown) {
         m_state.ConfigShown = false;
         RedrawElement(ConfigButton);

@@ -68,7 +68,7 @@ public:
     void ShowPlaylistLength(const QString &text) override;
     void ShowPlaylistLength2(const QString &text);
     /// Rebuilds the whole face, then the five buttons on top of it.
-    void FormPaint();
+    void FormPaint() override;
 
     // Button and indicator states, worked out from the list and drawn.
     void UpdateSaveButton() override;

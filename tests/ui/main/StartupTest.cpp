@@ -422,6 +422,45 @@ private Q_SLOTS:
         QTRY_COMPARE(player.state.PlaylistFiles.items(), scanned + QStringList({own, later}));
         QCOMPARE(player.engine->calls.count(QStringLiteral("Play")), 1);
     }
+
+    void autoplay_data()
+    {
+        QTest::addColumn<QByteArray>("general");
+        QTest::addColumn<bool>("withMusic");
+        QTest::addColumn<bool>("withSong");
+        QTest::addColumn<int>("plays");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("off") << QByteArray() << true << false << 0 << "[Zorvy]";
+        QTest::newRow("on") << QByteArray("Autoplay=1") << true << false << 1 << "[Zorvy] found";
+        QTest::newRow("on, a song handed in")
+            << QByteArray("Autoplay=1") << true << true << 1 << "[Zorvy] own";
+        QTest::newRow("on, nothing to play")
+            << QByteArray("Autoplay=1") << false << false << 0 << "[Zorvy]";
+    }
+
+    // Autoplay presses Play once the start-up is done, after the scan, unless a song handed in
+    // plays already.
+    void autoplay()
+    {
+        QFETCH(QByteArray, general);
+        QFETCH(bool, withMusic);
+        QFETCH(bool, withSong);
+        QFETCH(int, plays);
+        QFETCH(QString, title);
+        Program program;
+        const Music music {"found.mp3", "sub/more.mp3"};
+        const Music elsewhere {"own.mp3"};
+        program.writeSettings(
+            (withMusic ? music.settings() : QByteArray()) + "[GENERAL]\r\n" + general + "\r\n");
+        StartedPlayer player(program);
+        if (withSong)
+            player.form.InstanceFile(elsewhere.path("own.mp3"));
+        player.controller.DataModule1Create(player.settings);
+        QVERIFY(!player.engine->calls.contains(QStringLiteral("Play")));
+        player.form.startUpDone();
+        QCOMPARE(player.engine->calls.count(QStringLiteral("Play")), plays);
+        QCOMPARE(player.form.windowTitle(), title);
+    }
 };
 
 QTEST_MAIN(StartupTest)
