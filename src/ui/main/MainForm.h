@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EqualizerPresets.h"
 #include "core/MainView.h"
 #include "core/SharedState.h"
 #include "skin/SkinFiles.h"
@@ -116,6 +117,9 @@ public:
     void ShowEqualizer() override;
     /// Opens another about box; each is its own window and frees itself when closed.
     void ShowAbout() override;
+    /// The equalizer presets the equalizer window saves and loads; they outlive the window so
+    /// that a damaged file is reported once.
+    EqualizerPresets &equalizerPresets() { return m_equalizerPresets; }
     /// Puts a docked playlist window on top of this one and a docked equalizer on top of the
     /// playlist window when that is open, else on top of this one.
     void dockWindows();
@@ -180,6 +184,7 @@ private:
     QPointer<QSystemTrayIcon> m_trayIcon;
     std::function<bool()> m_trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
     QList<QPointer<TAboutForm>> m_aboutBoxes; // each frees itself when closed
+    EqualizerPresets m_equalizerPresets;
 };
 
 } // namespace zorvy
