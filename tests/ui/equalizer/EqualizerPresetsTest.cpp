@@ -238,7 +238,11 @@ void EqualizerPresetsTest::levelsBeyondTheSliderStayAtItsEnd()
         QCOMPARE(face.pixel(Bar.x() + 4, y), f.colour("e_bar_1.bmp"));
         QCOMPARE(face.pixel(Bar.x() + 12, y), f.colour("e_bar_2.bmp"));
     }
-    QCOMPARE(face.pixel(Bar.x() + 4, Bar.y() + 41), f.colour("eq.bmp"));
+    // Nothing spills over the face above or below the two columns.
+    for (int x : {Bar.x() + 4, Bar.x() + 12}) {
+        QCOMPARE(face.pixel(x, Bar.y() - 1), f.colour("eq.bmp"));
+        QCOMPARE(face.pixel(x, Bar.y() + 41), f.colour("eq.bmp"));
+    }
 }
 
 void EqualizerPresetsTest::defaultFileSitsBesideTheSettings()
