@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QScopeGuard>
 
@@ -90,6 +92,24 @@ void QtDialogs::showMessage(Icon icon, const QString &title, const QString &text
         QMessageBox box(boxIcon, message.title, message.text, QMessageBox::Ok);
         box.exec();
     }
+}
+
+QString QtDialogs::askText(const QString &title, const QString &label, const QString &text)
+{
+    bool ok = false;
+    const QString answer
+        = QInputDialog::getText(nullptr, title, label, QLineEdit::Normal, text, &ok);
+    return ok ? answer : QString();
+}
+
+int QtDialogs::chooseFromMenu(const QStringList &items, QPoint at)
+{
+    QMenu menu;
+    QList<QAction *> actions;
+    for (const QString &item : items)
+        actions.append(item.isEmpty() ? menu.addSeparator() : menu.addAction(item));
+    QAction *chosen = menu.exec(at);
+    return chosen ? int(actions.indexOf(chosen)) : -1;
 }
 
 } // namespace zorvy

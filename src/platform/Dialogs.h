@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -33,6 +34,11 @@ public:
     /// while another is shown (by code that runs in that box's event loop) waits its turn: the
     /// call returns at once and the box follows when the open one has been dismissed.
     virtual void showMessage(Icon icon, const QString &title, const QString &text) = 0;
+    /// Asks for one line of text, offering text; empty when the user cancels.
+    virtual QString askText(const QString &title, const QString &label, const QString &text) = 0;
+    /// Shows a menu of items at the screen point at (an empty item is a separator) and returns
+    /// the index of the item chosen, or -1 when the menu is dismissed.
+    virtual int chooseFromMenu(const QStringList &items, QPoint at) = 0;
 
     /// The program's dialogs: Qt's unless a test installed others.
     static Dialogs &instance();
@@ -40,7 +46,7 @@ public:
     static void install(Dialogs *dialogs);
 };
 
-/// Dialogs through QFileDialog and QMessageBox.
+/// Dialogs through QFileDialog, QMessageBox, QInputDialog and QMenu.
 class QtDialogs : public Dialogs
 {
 public:
@@ -48,6 +54,8 @@ public:
     QString askSaveFile(
         const QString &title, const QString &filter, const QString &defaultSuffix) override;
     void showMessage(Icon icon, const QString &title, const QString &text) override;
+    QString askText(const QString &title, const QString &label, const QString &text) override;
+    int chooseFromMenu(const QStringList &items, QPoint at) override;
 
     /// Gives the dialog a filter in the "Name (patterns);;..." form. "*.*" means every file, as
     /// in the program's filters; Qt's "*.*" would hide names without a dot, so it becomes "*".

@@ -88,6 +88,8 @@ public:
     QStringList askOpenFiles(const QString &, const QString &, bool) override { return {}; }
     QString askSaveFile(const QString &, const QString &, const QString &) override { return {}; }
     void showMessage(Icon, const QString &, const QString &text) override { messages << text; }
+    QString askText(const QString &, const QString &, const QString &) override { return {}; }
+    int chooseFromMenu(const QStringList &, QPoint) override { return -1; }
     QStringList messages;
 };
 

@@ -8,6 +8,8 @@
 #    press marks it and Remove Files takes it out; its exit element closes it;
 #  - the Config element opens the configuration dialog (497 x 350); its Ok button writes the
 #    settings and closes it;
+#  - the EQ element opens the equalizer window; a press high on a slider moves its level line
+#    above the point pressed; its exit element closes it;
 #  - a press on the exit element ends the program with code 0 and stores the position;
 #  - with a large music folder, whose start-up scan handles events as it goes: a song handed
 #    over during the scan plays once the start-up is done; a missing playlist, a FIFO and
@@ -147,6 +149,35 @@ dialog_gone() { ! xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -
 wait_for 5 dialog_gone || fail "Ok did not close the dialog"
 grep -q '^Directory=Zorvy' "$XDG_CONFIG_HOME/Zorvy/Zorvy.conf" || fail "settings after Ok: $(cat "$XDG_CONFIG_HOME/Zorvy/Zorvy.conf")"
 kill -0 "$pid" || fail "the player ended after Ok"
+
+# The equalizer window: the main window's EQ element opens it with the background's size; a
+# press one line below the top of slider 0 draws e_bar_1.bmp from there down, where e_bar_2.bmp
+# was shown above the middle; its exit element closes it again.
+window_pixel() { import -window "$1" -crop "1x1+$2+$3" -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-Fa-f]\{6\}' | head -n 1; }
+bitmap_pixel() { convert "$skin/$1" -crop "1x1+$2+$3" -depth 8 txt:- | grep -o '#[0-9A-Fa-f]\{6\}' | head -n 1; }
+xdotool mousemove --window "$window" $(($(cfg_value "Main EQ" X1) + 2)) $(($(cfg_value "Main EQ" Y1) + 2)) click 1
+equalizer=""
+find_equalizer() { equalizer=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$window" | head -n 1); [ -n "$equalizer" ]; }
+wait_for 5 find_equalizer || fail "the EQ element opened no window"
+read -r qw qh < <(identify -format '%w %h\n' "$skin/eq.bmp")
+equalizer_size_ok() {
+    local info
+    info=$(xwininfo -id "$equalizer")
+    [ "$(awk '/Width:/ {print $NF}' <<<"$info")" = "$qw" ] && [ "$(awk '/Height:/ {print $NF}' <<<"$info")" = "$qh" ]
+}
+wait_for 5 equalizer_size_ok || fail "equalizer window not ${qw}x${qh}: $(xwininfo -id "$equalizer" | grep -E 'Width|Height' | tr -s ' ' | tr '\n' ' ')"
+bx=$(cfg_value "EQ Bar" X1); by=$(cfg_value "EQ Bar" Y1)
+read -r sw < <(identify -format '%w\n' "$skin/e_bar_1.bmp")
+column=$((sw / 2))
+upper=$(bitmap_pixel e_bar_2.bmp "$column" 2); lower=$(bitmap_pixel e_bar_1.bmp "$column" 2)
+[ "$upper" != "$lower" ] || fail "the skin's slider images look alike at row 2"
+slider_shows() { [ "$(window_pixel "$equalizer" $((bx + column)) $((by + 2)))" = "$1" ]; }
+wait_for 5 slider_shows "$upper" || fail "slider 0 is not in the middle: $(window_pixel "$equalizer" $((bx + column)) $((by + 2)))"
+xdotool mousemove --window "$equalizer" $((bx + column)) $((by + 1)) click 1
+wait_for 5 slider_shows "$lower" || fail "a press on slider 0 did not move its level line: $(window_pixel "$equalizer" $((bx + column)) $((by + 2)))"
+xdotool mousemove --window "$equalizer" $(($(cfg_value "EQ Exit" X1) + 2)) $(($(cfg_value "EQ Exit" Y1) + 2)) click 1
+equalizer_gone() { ! xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$equalizer"; }
+wait_for 5 equalizer_gone || fail "EQ Exit did not close the equalizer window"
 
 press_exit() {
     local ex ey

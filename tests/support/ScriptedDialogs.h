@@ -15,9 +15,10 @@ class ScriptedDialogs : public Dialogs
 public:
     struct Question
     {
-        QString kind; // "open", "save" or "message"
+        QString kind; // "open", "save", "message", "text" or "menu"
         QString title;
-        QString filter; // the filter, or the message's text
+        QString filter; // the filter, the message's text, the text's label or the menu's items
+                        // joined by "|"
         QString defaultSuffix;
         bool multiple = false;
         Icon icon = Icon::Information; // of a message
@@ -44,7 +45,23 @@ public:
         questions.append({QStringLiteral("message"), title, text, QString(), false, icon});
     }
 
+    QString askText(const QString &title, const QString &label, const QString &text) override
+    {
+        questions.append({QStringLiteral("text"), title, label, text, false});
+        return textAnswers.isEmpty() ? QString() : textAnswers.takeFirst();
+    }
+    int chooseFromMenu(const QStringList &items, QPoint at) override
+    {
+        questions.append({QStringLiteral("menu"), QString(), items.join(u'|'), QString(), false});
+        menuPoints.append(at);
+        return menuAnswers.isEmpty() ? -1 : menuAnswers.takeFirst();
+    }
+
     QList<QStringList> openAnswers;
+    QStringList textAnswers;
+    /// Each menu's answer: the index of the item chosen, -1 for a dismissed menu.
+    QList<int> menuAnswers;
+    QList<QPoint> menuPoints;
     QStringList saveAnswers;
     QList<Question> questions;
 };

@@ -65,7 +65,8 @@ constexpr bool sizesNameSkinFiles()
 }
 static_assert(sizesNameSkinFiles());
 
-// Where the main window's elements lie, apart from each other.
+// Where the main and equalizer windows' elements lie, apart from each other: the ten 8 x 40
+// sliders from (10, 10), the buttons to their right.
 struct Place
 {
     const char *section;
@@ -92,6 +93,12 @@ constexpr Place Places[] = {
     {Next, 160, 40},
     {MainDiod, 8, 177},
     {MainVU, 286, 18},
+    {EQExit, 134, 2},
+    {EQReset, 100, 10},
+    {EQDisable, 100, 24},
+    {EQBar, 10, 10},
+    {EQSave, 100, 40},
+    {EQLoad, 120, 40},
 };
 
 struct Field

@@ -8,8 +8,9 @@
 namespace zorvy::test {
 
 /// A complete skin in a temporary folder: every bitmap of the three windows (as SkinFiles.h
-/// names them) in one solid colour of its own, and a layout file that places the main window's
-/// elements apart from each other, so a test can tell by one pixel which image lies where.
+/// names them) in one solid colour of its own, and a layout file that places the main and
+/// equalizer windows' elements apart from each other, so a test can tell by one pixel which image
+/// lies where.
 class TestSkin
 {
 public:

@@ -29,6 +29,8 @@ TMainForm::~TMainForm()
     for (const QPointer<TAboutForm> &box : std::as_const(m_aboutBoxes))
         delete box.data();
     delete ConfigForm.data();
+    // The equalizer window has no parent (it stays when this one hides), so it goes here.
+    delete EQForm.data();
 }
 
 bool TMainForm::LoadSkinBitmaps()

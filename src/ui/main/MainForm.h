@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EqualizerPresets.h"
 #include "core/MainView.h"
 #include "core/SharedState.h"
 #include "skin/SkinFiles.h"
@@ -134,6 +135,9 @@ public:
     void ShowAbout() override;
     /// The Config button's action: opens the configuration dialog unless it is open.
     void ShowConfig();
+    /// The equalizer presets the equalizer window saves and loads; they outlive the window so
+    /// that a damaged file is reported once.
+    EqualizerPresets &equalizerPresets() { return m_equalizerPresets; }
     /// Puts a docked playlist window on top of this one and a docked equalizer on top of the
     /// playlist window when that is open, else on top of this one.
     void dockWindows();
@@ -202,6 +206,7 @@ private:
     QPointer<QSystemTrayIcon> m_trayIcon;
     std::function<bool()> m_trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
     QList<QPointer<TAboutForm>> m_aboutBoxes; // each frees itself when closed
+    EqualizerPresets m_equalizerPresets;
 };
 
 } // namespace zorvy

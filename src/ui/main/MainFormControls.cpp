@@ -2,6 +2,7 @@
 
 #include "audio/AudioEngine.h"
 #include "core/DataModule.h"
+#include "ui/equalizer/EQForm.h"
 #include "ui/playlist/PlayListForm.h"
 
 #include <algorithm>
@@ -206,10 +207,23 @@ void TMainForm::ShowEqualizer()
 {
     if (m_state.EqualizerShown)
         return;
-    // FIXME: create the equalizer window here: size it to "eq.bmp", shape it and, when docked,
-    // put it on top of the playlist window if that is open, else on top of this window.
+    auto *form = new TEQForm(m_state, *this);
+    if (!form->FormCreate()) {
+        delete form;
+        ShowMissingSkinFiles(m_state.SkinFolder);
+        return;
+    }
     m_state.EqualizerShown = true;
+    EQForm = form;
+    // Loading gave the window the size of its background.
+    form->ApplySkinRegion();
+    if (m_state.EqualizerDocked) {
+        const QWidget *base
+            = m_state.PlaylistShown && PlayListForm ? static_cast<QWidget *>(PlayListForm) : this;
+        form->move(base->x(), base->y() - form->height());
+    }
     RedrawElement(EqualizerButton);
+    form->show();
 }
 
 void TMainForm::dockWindows()

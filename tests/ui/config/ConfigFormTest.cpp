@@ -3,6 +3,7 @@
 #include "ui/config/ConfigForm.h"
 #include "support/MainWindowFixture.h"
 #include "support/ScriptedDialogs.h"
+#include "ui/equalizer/EQForm.h"
 #include "ui/playlist/PlayListForm.h"
 
 #include <QCheckBox>
@@ -22,6 +23,7 @@ struct ConfigFixture : MainWindowFixture<>
 {
     static constexpr QRgb DarkMain = 0xff203040;
     static constexpr QRgb DarkPlaylist = 0xff405060;
+    static constexpr QRgb DarkEqualizer = 0xff607080;
 
     ConfigFixture()
     {
@@ -39,6 +41,9 @@ struct ConfigFixture : MainWindowFixture<>
         QImage playlist(320, 400, QImage::Format_RGB32);
         playlist.fill(DarkPlaylist);
         dark.writeImage(QStringLiteral("playlist.bmp"), playlist);
+        QImage equalizer(160, 70, QImage::Format_RGB32);
+        equalizer.fill(DarkEqualizer);
+        dark.writeImage(QStringLiteral("eq.bmp"), equalizer);
         broken.remove(QStringLiteral("p_logo.bmp"));
         form->setSettings(settings, program.path());
         state.SkinFolder = skins.filePath(QStringLiteral("Zorvy"));
@@ -318,6 +323,9 @@ void ConfigFormTest::newSkinReloadsEveryOpenWindow()
     f.form->ShowPlaylist();
     auto *playlist = qobject_cast<TPlayListForm *>(f.form->PlayListForm.data());
     QVERIFY(playlist);
+    f.form->ShowEqualizer();
+    auto *equalizer = qobject_cast<TEQForm *>(f.form->EQForm.data());
+    QVERIFY(equalizer);
 
     TConfigForm &dialog = f.open();
     dialog.ComboBox1->setEditText(QStringLiteral("Dark"));
@@ -332,6 +340,8 @@ void ConfigFormTest::newSkinReloadsEveryOpenWindow()
     QCOMPARE(f.form->SkinLayout->fileName(), f.skinFolder("Dark") + QStringLiteral("/Zorvy.cfg"));
     QCOMPARE(playlist->size(), QSize(320, 400));
     QCOMPARE(playlist->canvas().pixel(300, 390), ConfigFixture::DarkPlaylist);
+    QCOMPARE(equalizer->size(), QSize(160, 70));
+    QCOMPARE(equalizer->canvas().pixel(155, 65), ConfigFixture::DarkEqualizer);
     QVERIFY(f.dialogs.questions.isEmpty());
     QVERIFY(f.settingsText().contains("Directory=Dark\n"));
 }
