@@ -1,6 +1,7 @@
 #include "core/Settings.h"
 
 #include "core/SharedState.h"
+#include "platform/FilePath.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -49,6 +50,21 @@ bool validName(const QString &name)
 }
 
 } // namespace
+
+QString skinsFolder(const QString &programFolder)
+{
+    QString folder
+        = programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder;
+    if (folder.endsWith(u'/') && folder.size() > 1)
+        folder.chop(1);
+    const QString beside = folder + u"/Skins";
+    // Installed, the program lies in bin/ and its skins in share/zorvy/, the same way apart
+    // wherever the tree was installed to (a DESTDIR, a prefix chosen at install time).
+    const QString installed = folder + u'/' + QLatin1String(ZORVY_DATA_FROM_PROGRAM) + u"/Skins";
+    if (pathKind(beside) != PathKind::Folder && pathKind(installed) == PathKind::Folder)
+        return QDir::cleanPath(installed);
+    return beside;
+}
 
 std::optional<int> settingsInteger(QStringView text)
 {
@@ -168,11 +184,7 @@ void LoadSettings(SharedState &state, const SettingsStore &store,
     state.SkinName = store.ReadString(
         QStringLiteral("SKINS"), QStringLiteral("Directory"), QStringLiteral("Zorvy"));
 
-    QString folder
-        = programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder;
-    if (folder.endsWith(u'/') && folder.size() > 1)
-        folder.chop(1);
-    state.SkinFolder = folder + u"/Skins/" + state.SkinName;
+    state.SkinFolder = skinsFolder(programFolder) + u'/' + state.SkinName;
 
     const auto edge = [&store](const QString &name) {
         return std::clamp(

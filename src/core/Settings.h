@@ -60,8 +60,13 @@ private:
 /// The integer rule of the settings file; nothing when the text is no number.
 std::optional<int> settingsInteger(QStringView text);
 
+/// The folder that holds the skins: programFolder + "/Skins" (an empty programFolder means the
+/// executable's) as in the build tree, unless only the installed data folder beside the
+/// program's (../share/zorvy/Skins from bin/) exists.
+QString skinsFolder(const QString &programFolder = QString());
+
 /// Reads the settings into state, in the fixed order: the values into their fields, SkinFolder
-/// (programFolder + "/Skins/" + SkinName; an empty programFolder means the executable's),
+/// (skinsFolder(programFolder) + "/" + SkinName),
 /// then the main window position through setPosition (GENERAL PosLeft and PosTop, default
 /// 200, each kept within ±2^20), then the playlist's sort state from SortButtonUp.
 void LoadSettings(SharedState &state, const SettingsStore &store,

@@ -65,7 +65,7 @@ struct SharedState
     bool AssociateFileTypes = false;
     bool AlwaysOnTop = false;
     QString SkinName = QStringLiteral("Zorvy");
-    QString SkinFolder; // program folder + "/Skins/" + SkinName
+    QString SkinFolder; // skinsFolder() + "/" + SkinName: program folder + "/Skins/" + SkinName
 
     // Files found by the last music folder scan.
     QStringList FoundFiles;
