@@ -12,6 +12,7 @@ PACKAGES=(
     fonts-dejavu-core
     xvfb xauth x11-utils xdotool imagemagick
     sox lame twolame
+    desktop-file-utils appstream
 )
 
 missing=()

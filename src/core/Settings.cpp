@@ -1,6 +1,7 @@
 #include "core/Settings.h"
 
 #include "core/SharedState.h"
+#include "platform/FilePath.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -49,6 +50,21 @@ bool validName(const QString &name)
 }
 
 } // namespace
+
+QString skinsFolder(const QString &programFolder)
+{
+    QString folder
+        = programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder;
+    if (folder.endsWith(u'/') && folder.size() > 1)
+        folder.chop(1);
+    const QString beside = folder + u"/Skins";
+    // Installed, the program lies in bin/ and its skins in share/zorvy/, the same way apart
+    // wherever the tree was installed to (a DESTDIR, a prefix chosen at install time).
+    const QString installed = folder + u'/' + QLatin1String(ZORVY_DATA_FROM_PROGRAM) + u"/Skins";
+    if (pathKind(beside) != PathKind::Folder && pathKind(installed) == PathKind::Folder)
+        return QDir::cleanPath(installed);
+    return beside;
+}
 
 std::optional<int> settingsInteger(QStringView text)
 {
@@ -141,15 +157,6 @@ void SettingsStore::WriteValues(const std::vector<Value> &values)
         file.setValue(value.section, value.name, value.text);
     if (!file.save(m_fileName))
         failedToSet(first.name);
-}
-
-QString skinsFolder(const QString &programFolder)
-{
-    QString folder
-        = programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder;
-    if (folder.endsWith(u'/') && folder.size() > 1)
-        folder.chop(1);
-    return folder + u"/Skins";
 }
 
 void LoadSettings(SharedState &state, const SettingsStore &store,

@@ -70,8 +70,13 @@ enum class LoadScope
     Dialog
 };
 
+/// The folder that holds the skins: programFolder + "/Skins" (an empty programFolder means the
+/// executable's) as in the build tree, unless only the installed data folder beside the
+/// program's (../share/zorvy/Skins from bin/) exists.
+QString skinsFolder(const QString &programFolder = QString());
+
 /// Reads the settings into state, in the fixed order: the values into their fields, SkinFolder
-/// (programFolder + "/Skins/" + SkinName; an empty programFolder means the executable's),
+/// (skinsFolder(programFolder) + "/" + SkinName),
 /// then the main window position through setPosition (GENERAL PosLeft and PosTop, default
 /// 200, each kept within ±2^20), then the playlist's sort state from SortButtonUp. With
 /// LoadScope::Dialog neither PLAYLIST Sorted nor EQUALIZER Disabled is read, and neither the
@@ -79,9 +84,6 @@ enum class LoadScope
 void LoadSettings(SharedState &state, const SettingsStore &store,
     const std::function<void(QPoint)> &setPosition, const QString &programFolder = QString(),
     LoadScope scope = LoadScope::Start);
-
-/// The skins folder: programFolder + "/Skins" (an empty programFolder means the executable's).
-QString skinsFolder(const QString &programFolder);
 
 /// The state of the run, written when the main window closes: GENERAL ShuffleMode,
 /// RepeatMode, PosLeft, PosTop, PLAYLIST Open, Sorted, EQUALIZER Disabled, Open.

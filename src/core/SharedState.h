@@ -66,7 +66,7 @@ struct SharedState
     bool AlwaysOnTop = false;
     bool Autoplay = false; // play the current entry once the start-up is done
     QString SkinName = QStringLiteral("Zorvy");
-    QString SkinFolder; // program folder + "/Skins/" + SkinName
+    QString SkinFolder; // skinsFolder() + "/" + SkinName: program folder + "/Skins/" + SkinName
 
     // Files found by the last music folder scan.
     QStringList FoundFiles;

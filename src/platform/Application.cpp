@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 
+#include "platform/AppIcon.h"
 #include "platform/Dialogs.h"
 
 namespace zorvy {
@@ -8,6 +9,9 @@ Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Zorvy"));
+    // Ties the windows to the menu entry (zorvy.desktop), whose icon is the same mark.
+    setDesktopFileName(QStringLiteral("zorvy"));
+    setWindowIcon(appIcon());
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)

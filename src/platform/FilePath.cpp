@@ -218,6 +218,33 @@ QString pathFromQtName(const QString &name)
     return path;
 }
 
+QString pathFromFileUri(QByteArray uri)
+{
+    uri = uri.trimmed();
+    const QByteArray scheme("file:");
+    if (uri.size() <= scheme.size() || uri.left(scheme.size()).toLower() != scheme)
+        return {};
+    QByteArray rest = uri.mid(scheme.size());
+    if (rest.startsWith("//")) {
+        // Only this machine's files.
+        const qsizetype slash = rest.indexOf('/', 2);
+        if (slash < 0)
+            return {};
+        const QByteArray host = rest.mid(2, slash - 2).toLower();
+        if (!host.isEmpty() && host != "localhost")
+            return {};
+        rest = rest.mid(slash);
+    }
+    if (!rest.startsWith('/'))
+        return {};
+    // A name's own '?' and '#' come percent-encoded.
+    for (const char stop : {'?', '#'}) {
+        if (const qsizetype at = rest.indexOf(stop); at >= 0)
+            rest.truncate(at);
+    }
+    return pathFromBytes(QByteArray::fromPercentEncoding(rest));
+}
+
 QStringList pathArguments(int argc, const char *const *argv)
 {
     QStringList arguments;

@@ -31,6 +31,10 @@ QByteArray rawBytes(QStringView path);
 /// more than one fits (the last part of a new file's name stays as typed).
 QString pathFromQtName(const QString &name);
 
+/// The local path of a "file:" URI (no host, or "localhost"), read from its bytes so that a name
+/// that is not UTF-8 keeps them; empty for anything else. A bare '?' or '#' ends the path.
+QString pathFromFileUri(QByteArray uri);
+
 /// The program's arguments after the program name, as paths. Read after the application object
 /// has taken its own options out of argv.
 QStringList pathArguments(int argc, const char *const *argv);

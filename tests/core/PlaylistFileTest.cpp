@@ -2,8 +2,11 @@
 #include "platform/FilePath.h"
 #include "support/RawNameFolder.h"
 
+#include <QBuffer>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -54,6 +57,8 @@ class PlaylistFileTest : public QObject
 private Q_SLOTS:
     void parse_data();
     void parse();
+    void parseFile_data();
+    void parseFile();
     void format_data();
     void format();
     void roundTripThroughAFile();
@@ -62,6 +67,8 @@ private Q_SLOTS:
     void onlyRegularFilesAreRead_data();
     void onlyRegularFilesAreRead();
     void sizeLimit();
+    void binaryFilesAreRefused_data();
+    void binaryFilesAreRefused();
     void uncreatableFileThrows();
     void failedSaveLeavesTheOldFile();
     void dialogFilters();
@@ -98,6 +105,73 @@ void PlaylistFileTest::parse()
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, entries);
     QCOMPARE(parsePlaylist(bytes), entries);
+}
+
+void PlaylistFileTest::parseFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("entries");
+
+    const QString m3u = QStringLiteral("/lists/a.m3u");
+    QTest::newRow("extended: tags and blank lines skipped, relative paths resolved")
+        << m3u
+        << QByteArray("#EXTM3U\r\n#EXTINF:123,Band - Tune\r\nsongs/a.mp3\r\n\r\n/abs/b.mp3\r\n"
+                      "../c.mp2\n")
+        << QStringList {"/lists/songs/a.mp3", "/abs/b.mp3", "/c.mp2"};
+    QTest::newRow("no header: every line as it stands")
+        << m3u << QByteArray("#EXTINF:1,x\r\nsongs/a.mp3\r\n\r\n")
+        << QStringList {"#EXTINF:1,x", "songs/a.mp3", ""};
+    QTest::newRow("header below the first line")
+        << m3u << QByteArray("\r\n#EXTM3U\r\na.mp3") << QStringList {"", "#EXTM3U", "a.mp3"};
+    QTest::newRow("header with attributes")
+        << m3u << QByteArray("#EXTM3U tvg=\"1\"\na.mp3\n") << QStringList {"/lists/a.mp3"};
+    QTest::newRow("longer word is no header")
+        << m3u << QByteArray("#EXTM3UX\na.mp3\n") << QStringList {"#EXTM3UX", "a.mp3"};
+    QTest::newRow("byte-order mark before the header")
+        << m3u << QByteArray("\xEF\xBB\xBF#EXTM3U\na.mp3\n") << QStringList {"/lists/a.mp3"};
+    QTest::newRow("byte-order mark without a header stays in the line")
+        << m3u << QByteArray("\xEF\xBB\xBF/a.mp3\n")
+        << QStringList {QStringLiteral("\uFEFF/a.mp3")};
+    QTest::newRow("extended .m3u keeps bytes that are not UTF-8")
+        << m3u << QByteArray("#EXTM3U\ncaf\xe9.mp3\n")
+        << QStringList {pathFromBytes("/lists/caf\xe9.mp3")};
+    QTest::newRow(".m3u8 without header is extended and UTF-8")
+        << QStringLiteral("/l/x.M3U8")
+        << QByteArray("\xEF\xBB\xBFm\xc3\xbc.mp3\n#comment\nbad\xe9.mp3\n")
+        << QStringList {QStringLiteral("/l/m\u00fc.mp3"), QStringLiteral("/l/bad\uFFFD.mp3")};
+    QTest::newRow("relative path in a folder named in other bytes")
+        << pathFromBytes("/l\xe9/x.m3u") << QByteArray("#EXTM3U\nsub/./a.mp3\n")
+        << QStringList {pathFromBytes("/l\xe9/sub/a.mp3")};
+    QTest::newRow("file URIs are paths, other URIs stay as written")
+        << m3u
+        << QByteArray("#EXTM3U\nfile:///m/a%20b.mp3\nfile://localhost/m/c%E9.mp3\n"
+                      "http://radio/x\n")
+        << QStringList {"/m/a b.mp3", pathFromBytes("/m/c\xe9.mp3"), "http://radio/x"};
+    QTest::newRow("zero byte ends an extended list too")
+        << m3u << QByteArray("#EXTM3U\na.mp3\n\0b.mp3\n", 20) << QStringList {"/lists/a.mp3"};
+
+    const QString pls = QStringLiteral("/l/x.pls");
+    QTest::newRow(".pls: files in number order, other keys ignored")
+        << pls
+        << QByteArray("[playlist]\r\nFile2=b.mp3\r\nTitle2=B\r\nfile1=/m/a.mp3\r\nLength1=10\r\n"
+                      "File10=../c.mp3\r\nNumberOfEntries=3\r\nVersion=2\r\n")
+        << QStringList {"/m/a.mp3", "/l/b.mp3", "/c.mp3"};
+    QTest::newRow(".pls: keys without a number or value")
+        << QStringLiteral("/l/X.PLS")
+        << QByteArray("[Playlist]\n; note\nFile=x.mp3\nFileX=y.mp3\nFile3=\n File1 =a.mp3\n")
+        << QStringList {"/l/a.mp3"};
+    QTest::newRow("[playlist] in an .m3u is read by the plain rules")
+        << m3u << QByteArray("[playlist]\nFile1=a.mp3\n")
+        << QStringList {"[playlist]", "File1=a.mp3"};
+}
+
+void PlaylistFileTest::parseFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, entries);
+    QCOMPARE(parsePlaylistFile(bytes, name), entries);
 }
 
 void PlaylistFileTest::format_data()
@@ -240,6 +314,48 @@ void PlaylistFileTest::sizeLimit()
     QCOMPARE(messageOf([&] { readPlaylistFile(path); }),
         QStringLiteral("Cannot open file ") + path
             + QStringLiteral(": larger than 16 MiB, the most a playlist file may hold"));
+}
+
+void PlaylistFileTest::binaryFilesAreRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+
+    // A second of silence as a real WAV: RIFF header, format chunk, data chunk.
+    QByteArray wav;
+    QDataStream out(&wav, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    const quint32 dataSize = 8000 * 2;
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + dataSize);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(16000) << quint16(2)
+        << quint16(16);
+    out.writeRawData("data", 4);
+    out << dataSize;
+    wav.append(QByteArray(dataSize, '\0'));
+    QTest::newRow("WAV") << QStringLiteral("take.wav") << wav;
+
+    for (const char *format : {"PNG", "BMP"}) {
+        QByteArray image;
+        QBuffer buffer(&image);
+        QVERIFY(QImage(4, 4, QImage::Format_RGB32).save(&buffer, format));
+        QTest::newRow(format) << QStringLiteral("cover.") + QLatin1String(format) << image;
+    }
+    QTest::newRow("zero byte first") << QStringLiteral("list.m3u") << QByteArray("\0a\r\n", 4);
+}
+
+// Read as lines, such files filled the playlist with their header bytes.
+void PlaylistFileTest::binaryFilesAreRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    writeBytes(path, bytes);
+    QCOMPARE(messageOf([&] { readPlaylistFile(path); }),
+        QStringLiteral("Cannot open file ") + path
+            + QStringLiteral(": neither a song nor a playlist file"));
 }
 
 void PlaylistFileTest::uncreatableFileThrows()

@@ -42,6 +42,7 @@ private Q_SLOTS:
     void loadCancelledKeepsEntries();
     void loadSortedDropsRepeatedLines();
     void loadShorterListBringsCurrentIndexBack();
+    void loadUnreadableFileLeavesThePlaylist_data();
     void loadUnreadableFileLeavesThePlaylist();
     void addFromDialog();
     void addCancelledOnEmptyPlaylistChangesNothing();
@@ -177,16 +178,33 @@ void PlaylistFilesTest::loadShorterListBringsCurrentIndexBack()
     QCOMPARE(f.engine.calls, QStringList {QStringLiteral("InputOpen ") + song});
 }
 
+void PlaylistFilesTest::loadUnreadableFileLeavesThePlaylist_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << QStringLiteral("missing.m3u") << QByteArray() << QString();
+    // A WAV handed over or dropped comes here, since it is no MPEG file.
+    QByteArray wav("RIFF\x24\x08\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00", 24);
+    wav.append(QByteArray(2068, '\0'));
+    QTest::newRow("WAV") << QStringLiteral("take.wav") << wav
+                         << QStringLiteral(": neither a song nor a playlist file");
+}
+
 void PlaylistFilesTest::loadUnreadableFileLeavesThePlaylist()
 {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
     ControllerFixture f;
     const QStringList paths = f.fill(2);
-    const QString missing = f.dir.filePath(QStringLiteral("missing.m3u"));
+    const QString path = bytes.isEmpty() ? f.dir.filePath(name) : writeList(f, name, bytes);
     try {
-        f.module.LoadPlaylist(false, missing);
+        f.module.LoadPlaylist(false, path);
         QFAIL("no exception");
     } catch (const std::runtime_error &error) {
-        QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("Cannot open file ") + missing);
+        QCOMPARE(
+            QString::fromUtf8(error.what()), QStringLiteral("Cannot open file ") + path + reason);
     }
     QCOMPARE(f.state.PlaylistFiles.items(), paths);
     QVERIFY(f.view.calls.isEmpty());

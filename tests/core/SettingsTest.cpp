@@ -99,6 +99,8 @@ private Q_SLOTS:
     void lockedFolder_data();
     void lockedFolder();
     void farPositionStaysWithinReach();
+    void skinsBesideOrInstalled_data();
+    void skinsBesideOrInstalled();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -398,6 +400,32 @@ void TestSettings::farPositionStaysWithinReach()
     LoadSettings(
         state, SettingsStore(m_fileName), [&](QPoint p) { position = p; }, QStringLiteral("/p"));
     QCOMPARE(position, QPoint(1 << 20, -(1 << 20)));
+}
+
+void TestSettings::skinsBesideOrInstalled_data()
+{
+    QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<QString>("found");
+    QTest::newRow("build tree") << QStringList {"bin/Skins"} << QStringLiteral("bin/Skins");
+    QTest::newRow("installed") << QStringList {"share/zorvy/Skins"}
+                               << QStringLiteral("share/zorvy/Skins");
+    QTest::newRow("both: beside the program first")
+        << QStringList {"bin/Skins", "share/zorvy/Skins"} << QStringLiteral("bin/Skins");
+    // The missing-skin message then names the usual place.
+    QTest::newRow("neither") << QStringList {} << QStringLiteral("bin/Skins");
+}
+
+void TestSettings::skinsBesideOrInstalled()
+{
+    QFETCH(QStringList, folders);
+    QFETCH(QString, found);
+    QTemporaryDir root;
+    QDir(root.path()).mkpath(QStringLiteral("bin"));
+    for (const QString &folder : folders)
+        QVERIFY(QDir(root.path()).mkpath(folder + QStringLiteral("/Zorvy")));
+    SharedState state;
+    LoadSettings(state, SettingsStore(m_fileName), {}, root.filePath(QStringLiteral("bin")));
+    QCOMPARE(state.SkinFolder, root.filePath(found + QStringLiteral("/Zorvy")));
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

@@ -2,57 +2,20 @@
 
 #include "core/DataModule.h"
 #include "ui/config/ConfigForm.h"
+#include "platform/AppIcon.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QPainter>
-#include <QPainterPath>
 
 namespace zorvy {
-
-namespace {
-
-// A dark rounded square with an amber Z and a note head resting on its foot.
-QPixmap drawIcon(int size)
-{
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size / 32.0, size / 32.0);
-
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0x1c, 0x22, 0x33));
-    painter.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
-
-    QPainterPath zed;
-    zed.moveTo(8, 8);
-    zed.lineTo(24, 8);
-    zed.lineTo(9, 24);
-    zed.lineTo(19, 24);
-    QPen stroke(QColor(0xf5, 0xa6, 0x23), 4.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
-    painter.setPen(stroke);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(zed);
-
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0x5f, 0xd3, 0xf3));
-    painter.drawEllipse(QPointF(24, 23), 3.5, 3.0);
-    return pixmap;
-}
-
-} // namespace
 
 QIcon TMainForm::applicationIcon()
 {
     const QIcon own = QGuiApplication::windowIcon();
     if (!own.isNull())
         return own;
-    QIcon drawn;
-    for (const int size : {16, 22, 24, 32, 48, 64})
-        drawn.addPixmap(drawIcon(size));
-    return drawn;
+    return appIcon();
 }
 
 void TMainForm::HideToTray()

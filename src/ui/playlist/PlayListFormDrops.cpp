@@ -15,36 +15,6 @@ namespace {
 
 const QString UriList = QStringLiteral("text/uri-list");
 
-// The local path of one line of a URI list, empty for anything else. Read from the bytes, not
-// through QUrl: its local file decodes the name as UTF-8 and loses bytes that are not.
-QString localPath(QByteArray line)
-{
-    line = line.trimmed();
-    const QByteArray scheme("file:");
-    if (line.isEmpty() || line.startsWith('#') || line.size() <= scheme.size()
-        || line.left(scheme.size()).toLower() != scheme)
-        return {};
-    QByteArray rest = line.mid(scheme.size());
-    if (rest.startsWith("//")) {
-        // Only this machine's files: no host, or "localhost".
-        const qsizetype slash = rest.indexOf('/', 2);
-        if (slash < 0)
-            return {};
-        const QByteArray host = rest.mid(2, slash - 2).toLower();
-        if (!host.isEmpty() && host != "localhost")
-            return {};
-        rest = rest.mid(slash);
-    }
-    if (!rest.startsWith('/'))
-        return {};
-    // A name's own '?' and '#' come percent-encoded; bare ones end the path.
-    for (const char stop : {'?', '#'}) {
-        if (const qsizetype at = rest.indexOf(stop); at >= 0)
-            rest.truncate(at);
-    }
-    return pathFromBytes(QByteArray::fromPercentEncoding(rest));
-}
-
 } // namespace
 
 QStringList TPlayListForm::droppedFiles(const QMimeData *data)
@@ -54,7 +24,8 @@ QStringList TPlayListForm::droppedFiles(const QMimeData *data)
         return files;
     const QList<QByteArray> lines = data->data(UriList).split('\n');
     for (const QByteArray &line : lines) {
-        const QString path = localPath(line);
+        // Comment lines and other schemes give no path.
+        const QString path = pathFromFileUri(line);
         if (!path.isEmpty())
             files.append(path);
     }

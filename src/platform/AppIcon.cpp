@@ -1,0 +1,99 @@
+#include "platform/AppIcon.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+#include <span>
+
+namespace zorvy {
+
+namespace {
+
+// The mark on a 32-unit grid.
+constexpr qreal Grid = 32;
+
+constexpr QRectF Face(1, 1, 30, 30);
+constexpr qreal FaceRadius = 6;
+constexpr QRgb FaceColour = 0x1c2233;
+
+constexpr QPointF Zed[] {{8, 8}, {24, 8}, {9, 24}, {19, 24}};
+constexpr qreal ZedWidth = 4;
+// The Z's corners come to a point (they need about 2.5). This is SVG's measure, the miter's
+// length over the stroke's width; Qt's measures from the join point, half of it.
+constexpr qreal ZedMiterRatio = 4;
+constexpr QRgb ZedColour = 0xf5a623;
+
+constexpr QPointF NoteCentre(24, 23);
+constexpr qreal NoteRadiusX = 3.5;
+constexpr qreal NoteRadiusY = 3.0;
+constexpr QRgb NoteColour = 0x5fd3f3;
+
+QByteArray number(qreal value)
+{
+    return QByteArray::number(value, 'g', 6);
+}
+
+QByteArray colour(QRgb rgb)
+{
+    return QColor(rgb).name().toLatin1();
+}
+
+} // namespace
+
+QImage appIconImage(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / Grid, size / Grid);
+
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(FaceColour));
+    painter.drawRoundedRect(Face, FaceRadius, FaceRadius);
+
+    QPainterPath zed;
+    zed.moveTo(Zed[0]);
+    for (const QPointF &point : std::span(Zed).subspan(1))
+        zed.lineTo(point);
+    QPen stroke(QColor(ZedColour), ZedWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    stroke.setMiterLimit(ZedMiterRatio / 2);
+    painter.setPen(stroke);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(zed);
+
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(NoteColour));
+    painter.drawEllipse(NoteCentre, NoteRadiusX, NoteRadiusY);
+    return image;
+}
+
+QIcon appIcon()
+{
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addPixmap(QPixmap::fromImage(appIconImage(size)));
+    return icon;
+}
+
+QByteArray appIconSvg()
+{
+    QByteArray path = "M" + number(Zed[0].x()) + ' ' + number(Zed[0].y());
+    for (const QPointF &point : std::span(Zed).subspan(1))
+        path += "L" + number(point.x()) + ' ' + number(point.y());
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\""
+        + number(Grid) + "\" height=\"" + number(Grid) + "\" viewBox=\"0 0 " + number(Grid) + ' '
+        + number(Grid) + "\">\n  <rect x=\"" + number(Face.x()) + "\" y=\"" + number(Face.y())
+        + "\" width=\"" + number(Face.width()) + "\" height=\"" + number(Face.height()) + "\" rx=\""
+        + number(FaceRadius) + "\" ry=\"" + number(FaceRadius) + "\" fill=\"" + colour(FaceColour)
+        + "\"/>\n  <path d=\"" + path + "\" fill=\"none\" stroke=\"" + colour(ZedColour)
+        + "\" stroke-width=\"" + number(ZedWidth)
+        + "\" stroke-linecap=\"square\" stroke-linejoin=\"miter\" stroke-miterlimit=\""
+        + number(ZedMiterRatio) + "\"/>\n  <ellipse cx=\"" + number(NoteCentre.x()) + "\" cy=\""
+        + number(NoteCentre.y()) + "\" rx=\"" + number(NoteRadiusX) + "\" ry=\""
+        + number(NoteRadiusY) + "\" fill=\"" + colour(NoteColour) + "\"/>\n</svg>\n";
+}
+
+} // namespace zorvy
