@@ -18,6 +18,9 @@ class PlayerControl;
 /// Publishes the player on a D-Bus connection as a media player the desktop can show and drive
 /// (its sound menu, media keys, widgets). Without a connected bus it does nothing, silently: the
 /// player runs as well without one.
+///
+/// It is the object on the bus, so it holds the context of each call its adaptors serve (an
+/// adaptor answers with an error through it).
 class MprisService : public QObject, public QDBusContext
 {
     Q_OBJECT
