@@ -13,6 +13,7 @@ PACKAGES=(
     xvfb xauth x11-utils xdotool imagemagick
     sox lame twolame
     desktop-file-utils appstream
+    dbus-daemon
 )
 
 missing=()
