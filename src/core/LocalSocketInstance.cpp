@@ -67,8 +67,9 @@ QByteArray frame(const QByteArray &payload)
 // Names of commands: lower-case letters and "-", as the command line's options.
 bool isCommandName(const QByteArray &name)
 {
-    return !name.isEmpty()
-        && std::all_of(name.begin(), name.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; });
+    return !name.isEmpty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || c == '-';
+    });
 }
 
 } // namespace
@@ -237,7 +238,8 @@ QByteArray LocalSocketInstance::commandMessage(const RemoteCommand &command)
     return quint32(message.size()) <= MaxMessageSize ? message : QByteArray();
 }
 
-bool LocalSocketInstance::connectToRunning(QLocalSocket &socket, const QDeadlineTimer &deadline) const
+bool LocalSocketInstance::connectToRunning(
+    QLocalSocket &socket, const QDeadlineTimer &deadline) const
 {
     const QString path = socketPath();
     if (path.isEmpty())

@@ -3,8 +3,8 @@
 #include "skin/SkinLayout.h"
 
 #include <QGuiApplication>
-#include <QLoggingCategory>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>

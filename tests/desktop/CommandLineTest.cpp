@@ -73,8 +73,8 @@ private Q_SLOTS:
     {
         QVERIFY(m_home.isValid());
         QVERIFY(QDir().mkpath(runtimeDir()));
-        QVERIFY(QFile::setPermissions(
-            runtimeDir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        QVERIFY(QFile::setPermissions(runtimeDir(),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
         QVERIFY(QDir().mkpath(m_home.filePath("config/Zorvy")));
         QVERIFY(QFile::exists(program()));
     }
@@ -85,15 +85,20 @@ private Q_SLOTS:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("output");
         QTest::addColumn<QString>("error");
-        QTest::newRow("help") << QStringList {"--help"} << 0 << "--play-pause" << "";
-        QTest::newRow("version") << QStringList {"--version"} << 0 << "Zorvy " << "";
-        QTest::newRow("status, no player") << QStringList {"--status"} << 1 << "" << "no player runs";
-        QTest::newRow("quit, no player") << QStringList {"--quit"} << 1 << "" << "no player runs";
-        QTest::newRow("volume out of range")
-            << QStringList {"--volume", "101"} << 1 << "" << "0 to 100";
-        QTest::newRow("volume not a number")
-            << QStringList {"--volume", "loud"} << 1 << "" << "0 to 100";
-        QTest::newRow("unknown option") << QStringList {"--louder"} << 1 << "" << "louder";
+        QTest::newRow("help") << QStringList {"--help"} << 0 << "--play-pause"
+                              << "";
+        QTest::newRow("version") << QStringList {"--version"} << 0 << "Zorvy "
+                                 << "";
+        QTest::newRow("status, no player") << QStringList {"--status"} << 1 << ""
+                                           << "no player runs";
+        QTest::newRow("quit, no player") << QStringList {"--quit"} << 1 << ""
+                                         << "no player runs";
+        QTest::newRow("volume out of range") << QStringList {"--volume", "101"} << 1 << ""
+                                             << "0 to 100";
+        QTest::newRow("volume not a number") << QStringList {"--volume", "loud"} << 1 << ""
+                                             << "0 to 100";
+        QTest::newRow("unknown option") << QStringList {"--louder"} << 1 << ""
+                                        << "louder";
     }
 
     // None of these starts a player or leaves a socket behind.

@@ -110,11 +110,10 @@ void TMainForm::takeInstanceFile(const QString &path)
         QTimer::singleShot(0, this, [this] { takeInstanceFiles(); });
     };
     auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection
-        = connect(engine, &AudioEngine::NotifyPlayerState, this, [resume, connection](int) {
-              disconnect(*connection);
-              resume();
-          });
+    *connection = connect(engine, &AudioEngine::NotifyPlayerState, this, [resume, connection](int) {
+        disconnect(*connection);
+        resume();
+    });
     QTimer::singleShot(2000, this, resume);
 }
 

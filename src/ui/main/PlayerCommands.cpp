@@ -68,8 +68,8 @@ void PlayerCommands::attach(TDataModule1 &module)
         followCapabilities();
     });
     connect(&module, &TDataModule1::seeked, this, &PlayerControl::seeked);
-    connect(
-        &module, &TDataModule1::volumeChanged, this, [this] { Q_EMIT volumeChanged(volumePercent()); });
+    connect(&module, &TDataModule1::volumeChanged, this,
+        [this] { Q_EMIT volumeChanged(volumePercent()); });
     connect(&module, &TDataModule1::shuffleChanged, this, [this](bool on) {
         Q_EMIT shuffleChanged(on);
         followCapabilities();

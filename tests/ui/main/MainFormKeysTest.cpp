@@ -47,19 +47,18 @@ void MainFormKeysTest::keys_data()
     QTest::newRow("second C resumes") << QKeyCombination(Qt::Key_C) << true << QString("Play") << 1;
     QTest::newRow("Space pauses") << QKeyCombination(Qt::Key_Space) << false << QString("Pause")
                                   << 1;
-    QTest::newRow("Space resumes") << QKeyCombination(Qt::Key_Space) << true << QString("Play")
-                                   << 1;
+    QTest::newRow("Space resumes")
+        << QKeyCombination(Qt::Key_Space) << true << QString("Play") << 1;
     QTest::newRow("X resumes") << QKeyCombination(Qt::Key_X) << true << QString("Play") << 1;
     QTest::newRow("X while playing") << QKeyCombination(Qt::Key_X) << false << QString() << 1;
     QTest::newRow("V stops") << QKeyCombination(Qt::Key_V) << false << QString("Stop") << 1;
-    QTest::newRow("Right seeks 5 s on") << QKeyCombination(Qt::Key_Right) << false
-                                        << QString("InputSeek 15000 100000") << 1;
-    QTest::newRow("Left seeks 5 s back") << QKeyCombination(Qt::Key_Left) << false
-                                         << QString("InputSeek 5000 100000") << 1;
+    QTest::newRow("Right seeks 5 s on")
+        << QKeyCombination(Qt::Key_Right) << false << QString("InputSeek 15000 100000") << 1;
+    QTest::newRow("Left seeks 5 s back")
+        << QKeyCombination(Qt::Key_Left) << false << QString("InputSeek 5000 100000") << 1;
     QTest::newRow("M mutes") << QKeyCombination(Qt::Key_M) << false << QString("OutputMute") << 1;
-    QTest::newRow("shift is the same key")
-        << QKeyCombination(Qt::ShiftModifier, Qt::Key_B) << false
-        << QString("Stop,InputOpen 2,Play") << 2;
+    QTest::newRow("shift is the same key") << QKeyCombination(Qt::ShiftModifier, Qt::Key_B) << false
+                                           << QString("Stop,InputOpen 2,Play") << 2;
     QTest::newRow("Ctrl+B is another key")
         << QKeyCombination(Qt::ControlModifier, Qt::Key_B) << false << QString() << 1;
 }
