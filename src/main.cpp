@@ -2,12 +2,16 @@
 #include "core/LocalSocketInstance.h"
 #include "core/Settings.h"
 #include "core/SharedState.h"
+#include "desktop/CommandLine.h"
+#include "desktop/MprisService.h"
 #include "platform/Application.h"
 #include "platform/FilePath.h"
 #include "ui/main/MainForm.h"
+#include "ui/main/PlayerCommands.h"
 
 #include <QLoggingCategory>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -24,37 +28,76 @@ void preferX11()
         qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
+// Prints what the command line asked for and gives the program's exit code.
+int finish(const zorvy::CommandLine &commandLine)
+{
+    std::fputs(commandLine.output.toLocal8Bit().constData(), stdout);
+    std::fputs(commandLine.error.toLocal8Bit().constData(), stderr);
+    return commandLine.exitCode;
+}
+
+void nameTheProgram()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Zorvy"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZORVY_VERSION));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     using namespace zorvy;
 
+    // The help and the version need no display and no running player.
+    if (asksForTextOnly(pathArguments(argc, argv))) {
+        QCoreApplication textOnly(argc, argv);
+        nameTheProgram();
+        return finish(parseCommandLine(pathArguments(argc, argv)));
+    }
     preferX11();
     // Developers' messages stay quiet unless asked for with QT_LOGGING_RULES.
     QLoggingCategory::setFilterRules(QStringLiteral("zorvy.*.debug=false"));
     Application app(argc, argv);
     // Only the main window's close ends the program; an about box or a hidden window does not.
     app.setQuitOnLastWindowClosed(false);
+    nameTheProgram();
     // Read as bytes: QCoreApplication::arguments() loses those of names that are not UTF-8.
-    QStringList arguments = pathArguments(argc, argv);
+    const CommandLine commandLine = parseCommandLine(pathArguments(argc, argv));
+    if (commandLine.exitNow)
+        return finish(commandLine);
 
     auto instance = std::make_unique<LocalSocketInstance>();
-    if (!instance->tryBecomePrimary())
-        return instance->sendArguments(arguments) ? 0 : 1;
+    if (!instance->tryBecomePrimary()) {
+        QByteArray reply;
+        const bool delivered = instance->sendArguments(commandLine.files)
+            && instance->sendCommands(commandLine.commands, &reply);
+        std::fwrite(reply.constData(), 1, size_t(reply.size()), stdout);
+        return delivered ? 0 : 1;
+    }
+    if (commandLine.needsRunningPlayer) {
+        std::fputs("zorvy: no player runs\n", stderr);
+        return 1;
+    }
 
     SharedState state;
     SettingsStore settings;
     TMainForm mainForm(state);
+    PlayerCommands commands(mainForm);
+    instance->setStatusReply([&commands] { return commands.statusText().toUtf8(); });
+    mainForm.setCommandRunner([&commands](const QString &name, const QString &argument) {
+        runRemoteCommand(commands, name, argument);
+    });
     // From here on files come at any moment (an error box handles events); they wait until the
     // start-up is done, then are taken in order. A first start takes its own files the way a
     // second start hands them over, first.
     QObject::connect(
         instance.get(), &SingleInstance::instanceFile, &mainForm, &TMainForm::InstanceFile);
-    for (const QString &argument : std::as_const(arguments)) {
-        if (!argument.isEmpty())
-            mainForm.InstanceFile(absolutePath(argument));
-    }
+    QObject::connect(
+        instance.get(), &SingleInstance::instanceCommand, &mainForm, &TMainForm::InstanceCommand);
+    for (const QString &path : commandLine.files)
+        mainForm.InstanceFile(path);
+    for (const RemoteCommand &command : commandLine.commands)
+        mainForm.InstanceCommand(command.name, command.argument);
     if (!mainForm.FormCreate(settings)) {
         // No hand-over is taken while the message shows: a start meanwhile shows it too.
         instance.reset();
@@ -65,6 +108,7 @@ int main(int argc, char **argv)
 
     TDataModule1 dataModule(state, *mainForm.XaudioPlayer1, mainForm);
     mainForm.DataModule1 = &dataModule;
+    commands.attach(dataModule);
     guarded([&] { dataModule.DataModule1Create(settings); });
     // Closed during the start-up (its scan handles events): the program ends here, since the
     // close came before the message loop that it would have ended.
@@ -73,5 +117,7 @@ int main(int argc, char **argv)
     mainForm.startUpDone();
     if (dataModule.runEnded())
         return 0;
+    // On the session bus once the player is whole; without a bus this does nothing.
+    const auto mpris = startMpris(commands);
     return app.exec();
 }

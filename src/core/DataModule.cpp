@@ -45,6 +45,7 @@ TDataModule1::TDataModule1(
     connect(&VUTimer, &QTimer::timeout, this, [this] { guarded([this] { VUTimerTimer(); }); });
     connect(
         &ScrollTimer, &QTimer::timeout, this, [this] { guarded([this] { ScrollTimerTimer(); }); });
+    followEngine();
     // Lengths come by path: many files may be probed before the first length is known.
     connect(&m_engine, &AudioEngine::InputLengthKnown, this,
         [this](const QString &path, quint32 seconds) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/AudioEngine.h"
 #include "audio/MP3Info.h"
 #include "audio/VUMeter.h"
 #include "core/FormTimer.h"
@@ -138,6 +139,48 @@ public:
     void AddFiles(const QStringList &files);
     void SavePlaylist();
 
+    // The command set: what the main window's elements, the tray menu, the keyboard and the
+    // remote controls ask of playback, each written once here.
+    /// The Play button: a paused song goes on where it halted, else the current entry starts.
+    void playCommand();
+    /// The Pause button: halts what plays; nothing while paused.
+    void pauseCommand();
+    /// Pauses what plays, or resumes what is paused.
+    void pauseOrResume();
+    /// Pauses what plays; otherwise as the Play button.
+    void playPause();
+    /// The Stop button, while it is offered.
+    void stopCommand();
+    /// The Next and Previous buttons, while they are offered.
+    void nextCommand();
+    void previousCommand();
+    /// The Shuffle button: the Next and Previous buttons follow at once.
+    void toggleShuffle();
+    void toggleRepeat();
+    void toggleMute();
+    /// The Volume and Balance buttons: the diode bar shows that level, or the position again.
+    void toggleVolumeMode();
+    void toggleBalanceMode();
+    /// A press on segment 1 to 18 of the diode bar: sets the volume or the balance in their
+    /// modes, else seeks there.
+    void pressDiode(int segment);
+    /// The volume as one of the 18 segments: 1 is silence, 18 is full, one step of 3855 each.
+    int volumeSegment() const;
+    /// Sets the volume to a segment (kept within 1 to 18); the bar shows it in volume mode.
+    void setVolumeLevel(int segment);
+    void stepVolume(int segments) { setVolumeLevel(volumeSegment() + segments); }
+    /// Percent maps onto the 18 segments: segment = 1 + 17 * percent / 100, rounded half to
+    /// even; a segment reads back as 100 * (segment - 1) / 17, rounded the same way.
+    static int segmentOfPercent(int percent);
+    static int percentOfSegment(int segment);
+    /// The position in the current input and its length, from the engine's reports; -1 while
+    /// the length is unknown.
+    qint64 positionMs() const { return m_positionMs; }
+    qint64 inputLengthMs() const { return m_inputLengthMs; }
+    /// Moves within the song that plays or is paused (kept within its length); the bar follows.
+    void seekTo(qint64 positionMs);
+    void seekBy(qint64 offsetMs) { seekTo(m_positionMs + offsetMs); }
+
     // Notification-area menu.
     void PopupMenu1Popup();
     void AboutClick();
@@ -149,8 +192,20 @@ public:
     void maximizeZorvy1Click();
     void DataModuleFormexit1Click();
 
+Q_SIGNALS:
+    /// The engine reported a state; the shared flags already follow it.
+    void playerStateChanged(zorvy::PlayerState state);
+    /// The current entry, or what is known of it (title, length), may have changed.
+    void currentEntryChanged();
+    /// The position jumped.
+    void seeked(qint64 positionMs);
+    void volumeChanged();
+    void shuffleChanged(bool on);
+    void repeatChanged(bool on);
+
 private:
     void createPopupMenu1();
+    void followEngine();
     bool keepCurrentIndexInList();
     /// Keeps the first row within the list: 0 to max(0, count - 28).
     void clampTopIndex();
@@ -171,6 +226,8 @@ private:
     std::function<int(int)> m_random;
     std::function<QTime()> m_clock;
     bool m_runEnded = false;
+    qint64 m_positionMs = 0;
+    qint64 m_inputLengthMs = -1;
     struct LengthSum
     {
         quint64 filesRevision = ~quint64(0);

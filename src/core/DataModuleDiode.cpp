@@ -55,6 +55,7 @@ void TDataModule1::SetVolumeSegment(int segment)
     const quint32 volume = quint32((segment - 1) * VolumeStep);
     m_engine.setOutputVolume(volume | volume << 16);
     ShowVolume();
+    Q_EMIT volumeChanged();
 }
 
 void TDataModule1::SetBalanceSegment(int segment)

@@ -63,6 +63,7 @@ void TDataModule1::afterEntriesChanged()
     RefreshPlaylist();
     showTotal();
     UpdateNextButton();
+    Q_EMIT currentEntryChanged();
 }
 
 void TDataModule1::SavePlaylist()

@@ -6,6 +6,8 @@
 #include "core/SharedState.h"
 #include "platform/FilePath.h"
 
+#include <QScopeGuard>
+
 namespace zorvy {
 
 void TDataModule1::PlayEntry(int startPlaying, int index, int keepIndex)
@@ -42,6 +44,10 @@ void TDataModule1::OpenCurrent()
         return;
     keepCurrentIndexInList();
     const QString path = m_state.PlaylistFiles.at(CurrentIndex);
+    m_positionMs = 0;
+    m_inputLengthMs = -1;
+    // Announced once the title is shown, whichever way this ends.
+    const auto announce = qScopeGuard([this] { Q_EMIT currentEntryChanged(); });
     const PathKind kind = pathKind(path);
     if (kind == PathKind::Missing || kind == PathKind::Folder) {
         const QString none = QStringLiteral("...");

@@ -6,6 +6,8 @@
 #include "core/SharedState.h"
 #include "platform/FilePath.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 
 namespace zorvy {
@@ -17,6 +19,7 @@ void TDataModule1::SetCurrentIndex(int index)
     CurrentIndex = index;
     m_mainView.ShowText(
         QStringLiteral("Current"), MainView::CurrentField, QString::number(CurrentIndex + 1));
+    Q_EMIT currentEntryChanged();
 }
 
 void TDataModule1::SelectEntry(int index)
@@ -99,6 +102,7 @@ void TDataModule1::removeSelectedEntries()
     }
     if (!any)
         return;
+    const auto announce = qScopeGuard([this] { Q_EMIT currentEntryChanged(); });
     // The playlist window clears its remove button in the refresh below.
     m_state.PlaylistSelection.fill(-1);
     // The current song, or the first survivor after it, or else the last survivor.

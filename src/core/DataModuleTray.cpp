@@ -87,6 +87,7 @@ void TDataModule1::DataModuleFormshuffle1Click()
 {
     // The Shuffle button and the Next and Previous flags catch up at their next update.
     m_state.ShuffleMode = !m_state.ShuffleMode;
+    Q_EMIT shuffleChanged(m_state.ShuffleMode);
 }
 
 void TDataModule1::DataModuleFormnextsong1Click()

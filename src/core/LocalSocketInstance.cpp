@@ -17,6 +17,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace zorvy {
@@ -61,6 +62,14 @@ QByteArray frame(const QByteArray &payload)
     QByteArray message(4, Qt::Uninitialized);
     qToBigEndian<quint32>(quint32(payload.size()), message.data());
     return message + payload;
+}
+
+// Names of commands: lower-case letters and "-", as the command line's options.
+bool isCommandName(const QByteArray &name)
+{
+    return !name.isEmpty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || c == '-';
+    });
 }
 
 } // namespace
@@ -172,6 +181,10 @@ void LocalSocketInstance::readMessages(QLocalSocket *socket)
             return;
         socket->skip(4);
         const QByteArray payload = socket->read(length);
+        if (payload.startsWith('\0')) {
+            takeCommand(socket, payload);
+            continue;
+        }
         socket->write(&Acknowledge, 1);
         socket->flush();
         // File names hold no zero byte and are never empty: such a message names no file.
@@ -184,6 +197,118 @@ void LocalSocketInstance::readMessages(QLocalSocket *socket)
             this, [this, path = pathFromBytes(payload)] { Q_EMIT instanceFile(path); },
             Qt::QueuedConnection);
     }
+}
+
+void LocalSocketInstance::takeCommand(QLocalSocket *socket, const QByteArray &payload)
+{
+    const QByteArray body = payload.mid(1);
+    const qsizetype split = body.indexOf('\0');
+    const QByteArray name = split < 0 ? body : body.left(split);
+    const QByteArray argument = split < 0 ? QByteArray() : body.mid(split + 1);
+    const bool valid = isCommandName(name) && !argument.contains('\0');
+    const bool status = valid && name == "status";
+    QByteArray answer = status && m_statusReply ? m_statusReply() : QByteArray();
+    answer.truncate(MaxMessageSize);
+    socket->write(QByteArray(1, Acknowledge) + frame(answer));
+    socket->flush();
+    if (!valid) {
+        qCWarning(lcInstance) << "ignored a malformed command";
+        return;
+    }
+    if (status)
+        return;
+    // Taken from the event loop in their turn among the files, as the files are.
+    QMetaObject::invokeMethod(
+        this,
+        [this, command = QString::fromLatin1(name), path = pathFromBytes(argument)] {
+            Q_EMIT instanceCommand(command, path);
+        },
+        Qt::QueuedConnection);
+}
+
+QByteArray LocalSocketInstance::commandMessage(const RemoteCommand &command)
+{
+    const QByteArray name = command.name.toLatin1();
+    const QByteArray argument = pathToBytes(command.argument);
+    if (!isCommandName(name) || argument.contains('\0'))
+        return {};
+    QByteArray message = '\0' + name;
+    if (!argument.isEmpty())
+        message += '\0' + argument;
+    return quint32(message.size()) <= MaxMessageSize ? message : QByteArray();
+}
+
+bool LocalSocketInstance::connectToRunning(
+    QLocalSocket &socket, const QDeadlineTimer &deadline) const
+{
+    const QString path = socketPath();
+    if (path.isEmpty())
+        return false;
+    // The running instance may hold the lock a moment before it listens: keep trying.
+    for (;;) {
+        socket.connectToServer(path);
+        if (socket.waitForConnected(int(qMin<qint64>(deadline.remainingTime(), 1000))))
+            break;
+        socket.abort();
+        if (deadline.hasExpired()) {
+            qCWarning(lcInstance) << "the running instance does not answer on" << path;
+            return false;
+        }
+        QThread::msleep(20);
+    }
+    if (!peerIsSameUser(socket.socketDescriptor())) {
+        qCWarning(lcInstance) << "the instance socket belongs to another user";
+        return false;
+    }
+    return true;
+}
+
+bool LocalSocketInstance::sendCommands(const QList<RemoteCommand> &commands, QByteArray *reply)
+{
+    QByteArray messages;
+    int count = 0;
+    for (const RemoteCommand &command : commands) {
+        const QByteArray message = commandMessage(command);
+        if (message.isEmpty()) {
+            qCWarning(lcInstance) << "command cannot be handed over, skipped:" << command.name;
+            continue;
+        }
+        messages += frame(message);
+        ++count;
+    }
+    if (count == 0)
+        return true;
+    const QDeadlineTimer deadline(m_timeoutMs);
+    QLocalSocket socket;
+    if (!connectToRunning(socket, deadline))
+        return false;
+    socket.write(messages);
+    QByteArray received;
+    for (int answered = 0; answered < count;) {
+        // Each answer: the acknowledgement, then a framed text.
+        if (received.size() >= 5) {
+            const quint32 length = qFromBigEndian<quint32>(received.constData() + 1);
+            if (received.at(0) != Acknowledge || length > MaxMessageSize) {
+                qCWarning(lcInstance) << "the running instance answered out of turn";
+                return false;
+            }
+            if (received.size() >= 5 + qsizetype(length)) {
+                if (reply)
+                    *reply += received.mid(5, length);
+                received.remove(0, 5 + length);
+                ++answered;
+                continue;
+            }
+        }
+        if (socket.bytesAvailable() == 0
+            && !socket.waitForReadyRead(int(qMax<qint64>(deadline.remainingTime(), 0)))) {
+            qCWarning(lcInstance) << "the running instance did not take all commands";
+            return false;
+        }
+        received += socket.readAll();
+    }
+    socket.disconnectFromServer();
+    return true;
 }
 
 bool LocalSocketInstance::sendArguments(const QStringList &arguments)
@@ -204,28 +329,10 @@ bool LocalSocketInstance::sendArguments(const QStringList &arguments)
     if (count == 0)
         return true;
 
-    const QString path = socketPath();
-    if (path.isEmpty())
-        return false;
-    // The running instance may hold the lock a moment before it listens: keep trying.
     const QDeadlineTimer deadline(m_timeoutMs);
     QLocalSocket socket;
-    for (;;) {
-        socket.connectToServer(path);
-        if (socket.waitForConnected(int(qMin<qint64>(deadline.remainingTime(), 1000))))
-            break;
-        socket.abort();
-        if (deadline.hasExpired()) {
-            qCWarning(lcInstance) << "the running instance does not answer on" << path;
-            return false;
-        }
-        QThread::msleep(20);
-    }
-    if (!peerIsSameUser(socket.socketDescriptor())) {
-        qCWarning(lcInstance) << "the instance socket belongs to another user";
+    if (!connectToRunning(socket, deadline))
         return false;
-    }
-
     socket.write(messages);
     int acknowledged = 0;
     while (acknowledged < count) {

@@ -2,6 +2,7 @@
 
 #include "core/SingleInstance.h"
 
+#include <QDeadlineTimer>
 #include <QLockFile>
 #include <QPointer>
 
@@ -25,6 +26,12 @@ namespace zorvy {
 /// it has read it, and passes the path on afterwards, from the event loop. A message over
 /// 64 KiB ends its connection unheard; one holding a zero byte, or empty, is acknowledged and
 /// ignored.
+///
+/// A command is a message whose first byte is zero: then its name (lower-case letters and
+/// "-"), and, when it has one, a zero byte and its argument in the path's encoding (which holds
+/// no zero byte). Its answer is the acknowledgement, a 32-bit big-endian byte count and that
+/// many bytes: the status text for "status", nothing for the others. A player that predates
+/// commands acknowledges and ignores them, as it ignores any message holding a zero byte.
 class LocalSocketInstance : public SingleInstance
 {
     Q_OBJECT
@@ -37,6 +44,10 @@ public:
 
     bool tryBecomePrimary() override;
     bool sendArguments(const QStringList &arguments) override;
+    bool sendCommands(const QList<RemoteCommand> &commands, QByteArray *reply) override;
+    /// The message of a command, or an empty one for a command that cannot be sent (a name
+    /// out of the alphabet, an argument that holds a zero byte or is too long).
+    static QByteArray commandMessage(const RemoteCommand &command);
 
     /// The folder that holds the socket and the lock; empty when no private folder can be had.
     static QString socketFolder();
@@ -48,6 +59,8 @@ public:
 private:
     void acceptConnections();
     void readMessages(QLocalSocket *socket);
+    void takeCommand(QLocalSocket *socket, const QByteArray &payload);
+    bool connectToRunning(QLocalSocket &socket, const QDeadlineTimer &deadline) const;
 
     std::unique_ptr<QLockFile> m_lock;
     QPointer<QLocalServer> m_server;

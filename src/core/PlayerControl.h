@@ -17,6 +17,8 @@ struct TrackInfo
     QString artist;
     QString album;
     qint64 lengthMs = -1; ///< -1 while unknown
+
+    friend bool operator==(const TrackInfo &, const TrackInfo &) = default;
 };
 
 /// What the player can be asked to do from outside its windows, and what it announces, so

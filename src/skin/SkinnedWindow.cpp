@@ -3,6 +3,7 @@
 #include "skin/SkinLayout.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
@@ -39,6 +40,8 @@ SkinnedWindow::SkinnedWindow(const skinfiles::WindowSkin &skin, QWidget *parent)
     setAttribute(Qt::WA_NoSystemBackground);
     // Hovering runs the hit test too, as the docking steps need it.
     setMouseTracking(true);
+    // Keys reach the window itself: it has no child widgets to take the focus.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 bool SkinnedWindow::onFace(QPoint point) const
@@ -260,6 +263,10 @@ void SkinnedWindow::mousePressEvent(QMouseEvent *event)
         FormMouseDown(event->button(), point);
         return;
     }
+    if (event->button() == Qt::RightButton && m_menuHook) {
+        m_menuHook(event->globalPosition().toPoint());
+        return;
+    }
     // Free points act as the caption: only the left button moves the window.
     if (event->button() != Qt::LeftButton || !mayDrag())
         return;
@@ -288,6 +295,15 @@ void SkinnedWindow::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
         m_dragOffset.reset();
+}
+
+void SkinnedWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (m_keyHook && m_keyHook(event->keyCombination())) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void SkinnedWindow::moveEvent(QMoveEvent *event)

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 namespace zorvy {
@@ -56,6 +57,17 @@ public:
     /// Draws flagImage when flag is set, else clearImage, at the section's "X1", "Y1".
     void DrawButton(
         bool flag, const QString &section, const QImage &flagImage, const QImage &clearImage);
+
+    /// What a key press, or a right press on a free point of the face, asks of the player:
+    /// the owner of the windows sets both, so that every window answers alike. The key hook
+    /// answers false for a key it does not take.
+    using KeyHook = std::function<bool(QKeyCombination key)>;
+    using MenuHook = std::function<void(QPoint globalPosition)>;
+    void setCommandHooks(KeyHook keys, MenuHook menu)
+    {
+        m_keyHook = std::move(keys);
+        m_menuHook = std::move(menu);
+    }
 
     const SkinBitmaps &bitmaps() const { return m_bitmaps; }
     /// The file that stopped the last load; empty when it loaded completely.
@@ -128,6 +140,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
     QImage m_canvas; // the face; every draw goes here first
 
@@ -138,6 +151,8 @@ private:
     SkinShape m_shape;
     bool m_shaped = false;
     std::optional<QPoint> m_dragOffset; // pointer to window corner, while moving by hand
+    KeyHook m_keyHook;
+    MenuHook m_menuHook;
 };
 
 } // namespace zorvy

@@ -10,6 +10,8 @@
 #    settings and closes it;
 #  - the EQ element opens the equalizer window; a press high on a slider moves its level line
 #    above the point pressed; its exit element closes it;
+#  - songs enqueued over the command line wait; --next and --play start one, --play-pause
+#    pauses it and --status says so; a key press of B moves to the next song;
 #  - a press on the exit element ends the program with code 0 and stores the position;
 #  - with a large music folder, whose start-up scan handles events as it goes: a song handed
 #    over during the scan plays once the start-up is done; a missing playlist, a FIFO and
@@ -178,6 +180,26 @@ wait_for 5 slider_shows "$lower" || fail "a press on slider 0 did not move its l
 xdotool mousemove --window "$equalizer" $(($(cfg_value "EQ Exit" X1) + 2)) $(($(cfg_value "EQ Exit" Y1) + 2)) click 1
 equalizer_gone() { ! xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$equalizer"; }
 wait_for 5 equalizer_gone || fail "EQ Exit did not close the equalizer window"
+
+# Commands over the socket: --enqueue adds two long songs without playing them, --next and
+# --play start the first, --play-pause pauses it and --status reports that; a key press of B
+# in the window moves on to the next song.
+sox -q -n -r 44100 -c 2 "$work/long.wav" synth 20 sine 330
+lame --silent -b 64 "$work/long.wav" "$work/long1.mp3"
+cp "$work/long1.mp3" "$work/long2.mp3"
+remote() { timeout 10 "$zorvy" "$@" || fail "zorvy $* exited with $?"; }
+status_has() { remote --status | grep -qx "$1"; }
+remote --enqueue "$work/long1.mp3" "$work/long2.mp3"
+! status_has $'state\tplaying' || fail "--enqueue started playing: $(remote --status)"
+remote --next
+remote --play
+wait_for 5 status_has $'file\t'"$work/long1.mp3" || fail "--next --play: $(remote --status)"
+wait_for 5 status_has $'state\tplaying' || fail "--play: $(remote --status)"
+remote --play-pause
+wait_for 5 status_has $'state\tpaused' || fail "--play-pause did not pause: $(remote --status)"
+xdotool windowfocus --sync "$window" key b
+wait_for 5 title_is "[Zorvy] long2" || fail "a key press of B: title '$(xdotool getwindowname "$window")'"
+wait_for 5 status_has $'entry\t3' || fail "a key press of B: $(remote --status)"
 
 press_exit() {
     local ex ey

@@ -22,6 +22,7 @@ TMainForm::TMainForm(SharedState &state, QWidget *parent)
     move(252, 549);
     setFaceSize(QSize(350, 200));
     connect(this, &SkinnedWindow::moved, this, &TMainForm::dockWindows);
+    hookCommands(*this);
 }
 
 TMainForm::~TMainForm()

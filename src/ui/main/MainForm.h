@@ -84,6 +84,11 @@ public:
     /// The start-up is done (the controller exists and has run its creation): the files that
     /// came meanwhile are taken.
     void startUpDone();
+    /// A command handed over by a second start (or given to the first one), run by the
+    /// command runner in its turn among the handed-over files.
+    void InstanceCommand(const QString &name, const QString &argument);
+    using CommandRunner = std::function<void(const QString &name, const QString &argument)>;
+    void setCommandRunner(CommandRunner runner) { m_commandRunner = std::move(runner); }
     /// Whether a dropped or handed-over file is taken as a song (.mp2, .mp3 and the like).
     static bool IsMpegFile(const QString &fileName);
 
@@ -133,6 +138,15 @@ public:
     void ShowEqualizer() override;
     /// Opens another about box; each is its own window and frees itself when closed.
     void ShowAbout() override;
+    /// The Repeat button's action.
+    void toggleRepeat();
+    /// What a key asks of the player in any of its windows; false for a key that means
+    /// nothing to it.
+    bool KeyCommand(QKeyCombination key);
+    /// The player's menu (the tray menu's items) at a point of the screen.
+    void OpenPlayerMenu(QPoint globalPosition);
+    /// Gives a window of the player its keys and its menu.
+    void hookCommands(SkinnedWindow &window);
     /// The Config button's action: opens the configuration dialog unless it is open.
     void ShowConfig();
     /// The equalizer presets the equalizer window saves and loads; they outlive the window so
@@ -186,11 +200,14 @@ protected:
 
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    /// One volume segment per notch.
+    void wheelEvent(QWheelEvent *event) override;
     void freePointHovered(QPoint point) override;
     const zorvy::SkinLayout *layoutFile() const override { return SkinLayout.get(); }
 
 private:
     void takeInstanceFiles();
+    void takeInstanceFile(const QString &path);
 
     SharedState &m_state;
     SettingsStore *m_settings = nullptr;
@@ -198,7 +215,14 @@ private:
     bool m_closed = false;
     // Handed-over files wait while a start is under way, so that the next one does not reopen
     // the current entry before the engine has reported that it plays.
-    QStringList m_instanceFiles;
+    struct InstanceRequest
+    {
+        QString path; // a file, or a command's argument
+        QString command; // empty for a file
+    };
+    QList<InstanceRequest> m_instanceFiles;
+    CommandRunner m_commandRunner;
+    int m_wheelAngle = 0; // eighths of a degree not yet turned into volume steps
     bool m_startingUp = true;
     bool m_awaitingStart = false;
     bool m_instanceStarted = false; // a handed-in song was started

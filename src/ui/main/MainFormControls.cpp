@@ -1,6 +1,5 @@
 #include "ui/main/MainForm.h"
 
-#include "audio/AudioEngine.h"
 #include "core/DataModule.h"
 #include "ui/equalizer/EQForm.h"
 #include "ui/playlist/PlayListForm.h"
@@ -77,43 +76,22 @@ void TMainForm::PerformElement(MainElement element, QPoint point)
     if (!windowOnly && (!DataModule1 || !XaudioPlayer1))
         return;
     TDataModule1 *const module = DataModule1;
-    AudioEngine *const engine = XaudioPlayer1.get();
-    SharedState &s = m_state;
 
     switch (element) {
     case MainElement::Volume:
-        if (s.VolumeMode)
-            module->ShowPosition();
-        else
-            module->ShowVolume();
-        s.VolumeMode = !s.VolumeMode;
-        RedrawElement(VolumeButton);
+        module->toggleVolumeMode();
         break;
     case MainElement::Mute:
-        if (s.Muted)
-            engine->OutputUnmute();
-        else
-            engine->OutputMute();
-        s.Muted = !s.Muted;
-        RedrawElement(MuteButton);
+        module->toggleMute();
         break;
     case MainElement::Balance:
-        if (s.BalanceMode)
-            module->ShowPosition();
-        else
-            module->ShowBalance(s.BalanceLevel);
-        s.BalanceMode = !s.BalanceMode;
-        RedrawElement(BalanceButton);
+        module->toggleBalanceMode();
         break;
     case MainElement::Shuffle:
-        s.ShuffleMode = !s.ShuffleMode;
-        module->UpdateNextButton();
-        module->UpdatePreviousButton();
-        RedrawElement(ShuffleButton);
+        module->toggleShuffle();
         break;
     case MainElement::Repeat:
-        s.RepeatMode = !s.RepeatMode;
-        RedrawElement(RepeatButton);
+        toggleRepeat();
         break;
     case MainElement::Config:
         ShowConfig();
@@ -122,48 +100,28 @@ void TMainForm::PerformElement(MainElement element, QPoint point)
         ShowEqualizer();
         break;
     case MainElement::Previous:
-        if (s.PreviousButtonUp)
-            module->PlayEntry(s.IsPlaying, module->CurrentIndex - 1, 0);
+        module->previousCommand();
         break;
     case MainElement::Playlist:
         ShowPlaylist();
         break;
     case MainElement::Stop:
-        if (s.StopButtonUp)
-            module->StopClick();
+        module->stopCommand();
         break;
     case MainElement::Play:
-        if (s.IsPaused) {
-            // Resume where it halted; the file is not opened again.
-            engine->Play();
-            module->BarTimer.start();
-        } else if (s.PlayButtonUp) {
-            module->PlayEntry(1, module->CurrentIndex, 0);
-        }
+        module->playCommand();
         break;
     case MainElement::Pause:
-        if (!s.PauseButtonUp)
-            break;
-        engine->Pause();
-        module->BarTimer.stop();
-        s.PauseButtonUp = false;
-        RedrawElement(PauseButton);
+        module->pauseCommand();
         break;
     case MainElement::Next:
-        if (s.NextButtonUp)
-            module->PlayEntry(s.IsPlaying, module->CurrentIndex + 1, 0);
+        module->nextCommand();
         break;
     case MainElement::Diod: {
         const int width = image(MainImage::Diod1).width();
         const int x1 = origin(QLatin1String(skinfiles::MainDiod)).x();
         // The pixel past the bar's end belongs to its box: it is segment 18 too.
-        const int segment = std::min(width > 0 ? (point.x() - x1) / width + 1 : 1, 18);
-        if (s.VolumeMode)
-            module->SetVolumeSegment(segment);
-        else if (s.BalanceMode)
-            module->SetBalanceSegment(segment);
-        else
-            module->SeekSegment(segment);
+        module->pressDiode(std::min(width > 0 ? (point.x() - x1) / width + 1 : 1, 18));
         break;
     }
     case MainElement::Minimize:
@@ -175,6 +133,17 @@ void TMainForm::PerformElement(MainElement element, QPoint point)
     case MainElement::Count:
         break;
     }
+}
+
+void TMainForm::toggleRepeat()
+{
+    // Repeat is the window's own until the controller exists.
+    if (DataModule1) {
+        DataModule1->toggleRepeat();
+        return;
+    }
+    m_state.RepeatMode = !m_state.RepeatMode;
+    RedrawElement(RepeatButton);
 }
 
 void TMainForm::ShowPlaylist()
@@ -189,6 +158,7 @@ void TMainForm::ShowPlaylist()
     }
     // Loading gave the window the size of its background.
     form->ApplySkinRegion();
+    hookCommands(*form);
     PlayListForm = form;
     if (m_state.PlaylistDocked)
         form->move(x(), y() - form->height());
@@ -215,6 +185,7 @@ void TMainForm::ShowEqualizer()
     }
     m_state.EqualizerShown = true;
     EQForm = form;
+    hookCommands(*form);
     // Loading gave the window the size of its background.
     form->ApplySkinRegion();
     if (m_state.EqualizerDocked) {

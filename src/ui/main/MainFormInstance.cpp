@@ -2,7 +2,9 @@
 
 #include "audio/AudioEngine.h"
 #include "core/DataModule.h"
+#include "core/FolderScan.h"
 #include "platform/Application.h"
+#include "platform/FilePath.h"
 
 #include <QFileInfo>
 #include <QTimer>
@@ -24,7 +26,13 @@ void TMainForm::InstanceFile(const QString &path)
     else if (isVisible())
         raise();
     activateWindow();
-    m_instanceFiles.append(path);
+    m_instanceFiles.append({path, QString()});
+    takeInstanceFiles();
+}
+
+void TMainForm::InstanceCommand(const QString &name, const QString &argument)
+{
+    m_instanceFiles.append({argument, name});
     takeInstanceFiles();
 }
 
@@ -46,48 +54,67 @@ void TMainForm::takeInstanceFiles()
     if (m_startingUp || m_closed || !DataModule1)
         return;
     while (!m_awaitingStart && !m_instanceFiles.isEmpty()) {
-        const QString path = m_instanceFiles.takeFirst();
-        guarded([&] {
-            if (!IsMpegFile(path)) {
-                DataModule1->LoadPlaylist(false, path);
+        const InstanceRequest request = m_instanceFiles.takeFirst();
+        if (!request.command.isEmpty()) {
+            if (m_commandRunner)
+                guarded([&] { m_commandRunner(request.command, request.path); });
+            // A command may have closed the window.
+            if (m_closed)
                 return;
-            }
-            DataModule1->AddFiles(false, path);
-            if (m_state.IsPlaying)
-                return;
-            // A sorted list keeps the path that equals it without regard to case.
-            const QStringList &entries = m_state.PlaylistFiles.items();
-            int index = int(entries.indexOf(path));
-            for (int i = 0; index < 0 && i < entries.size(); ++i) {
-                if (entries.at(i).compare(path, Qt::CaseInsensitive) == 0)
-                    index = i;
-            }
-            if (index < 0)
-                return;
-            m_instanceStarted = true;
-            DataModule1->PlayEntry(1, index, 1);
-            if (m_state.PlayButtonUp || !XaudioPlayer1)
-                return;
-            // The start is under way until the engine reports its state; the next file waits
-            // for that, with a limit in case no report ever comes.
-            m_awaitingStart = true;
-            const int token = ++m_startToken;
-            auto *engine = XaudioPlayer1.get();
-            auto resume = [this, token] {
-                if (!m_awaitingStart || token != m_startToken)
-                    return;
-                m_awaitingStart = false;
-                QTimer::singleShot(0, this, [this] { takeInstanceFiles(); });
-            };
-            auto connection = std::make_shared<QMetaObject::Connection>();
-            *connection
-                = connect(engine, &AudioEngine::NotifyPlayerState, this, [resume, connection](int) {
-                      disconnect(*connection);
-                      resume();
-                  });
-            QTimer::singleShot(2000, this, resume);
-        });
+            continue;
+        }
+        guarded([&] { takeInstanceFile(request.path); });
     }
+}
+
+void TMainForm::takeInstanceFile(const QString &path)
+{
+    QString first = path;
+    if (pathKind(path) == PathKind::Folder) {
+        // A folder brings its songs as the music folder scan finds them.
+        const QStringList songs = scanMusicFolder(path).files;
+        if (songs.isEmpty())
+            return;
+        DataModule1->AddFiles(songs);
+        first = songs.first();
+    } else if (!IsMpegFile(path)) {
+        DataModule1->LoadPlaylist(false, path);
+        return;
+    } else {
+        DataModule1->AddFiles(false, path);
+    }
+    if (m_state.IsPlaying)
+        return;
+    // A sorted list keeps the path that equals it without regard to case.
+    const QStringList &entries = m_state.PlaylistFiles.items();
+    int index = int(entries.indexOf(first));
+    for (int i = 0; index < 0 && i < entries.size(); ++i) {
+        if (entries.at(i).compare(first, Qt::CaseInsensitive) == 0)
+            index = i;
+    }
+    if (index < 0)
+        return;
+    m_instanceStarted = true;
+    DataModule1->PlayEntry(1, index, 1);
+    if (m_state.PlayButtonUp || !XaudioPlayer1)
+        return;
+    // The start is under way until the engine reports its state; the next file waits
+    // for that, with a limit in case no report ever comes.
+    m_awaitingStart = true;
+    const int token = ++m_startToken;
+    auto *engine = XaudioPlayer1.get();
+    auto resume = [this, token] {
+        if (!m_awaitingStart || token != m_startToken)
+            return;
+        m_awaitingStart = false;
+        QTimer::singleShot(0, this, [this] { takeInstanceFiles(); });
+    };
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(engine, &AudioEngine::NotifyPlayerState, this, [resume, connection](int) {
+        disconnect(*connection);
+        resume();
+    });
+    QTimer::singleShot(2000, this, resume);
 }
 
 } // namespace zorvy

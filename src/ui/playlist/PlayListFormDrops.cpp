@@ -1,6 +1,7 @@
 #include "ui/playlist/PlayListForm.h"
 
 #include "core/DataModule.h"
+#include "core/FolderScan.h"
 #include "platform/Application.h"
 #include "platform/FilePath.h"
 #include "ui/main/MainForm.h"
@@ -47,6 +48,11 @@ void TPlayListForm::DropFiles(const QStringList &files)
         songs.clear();
     };
     for (const QString &path : files) {
+        // A folder brings its songs as the music folder scan finds them.
+        if (pathKind(path) == PathKind::Folder) {
+            songs.append(scanMusicFolder(path).files);
+            continue;
+        }
         if (TMainForm::IsMpegFile(path)) {
             songs.append(path);
             continue;

@@ -1,0 +1,84 @@
+#include "ui/main/MainForm.h"
+
+#include "core/DataModule.h"
+
+#include <QMenu>
+#include <QWheelEvent>
+
+#include <iterator>
+
+namespace zorvy {
+
+namespace {
+
+constexpr qint64 SeekStepMs = 5000;
+
+struct KeyCommandEntry
+{
+    QKeyCombination key;
+    void (*run)(TDataModule1 &);
+};
+
+// The keys of every window of the player, without modifiers unless named.
+const KeyCommandEntry KeyCommands[] = {
+    {Qt::Key_Z, [](TDataModule1 &m) { m.previousCommand(); }},
+    {Qt::Key_X, [](TDataModule1 &m) { m.playCommand(); }},
+    {Qt::Key_C, [](TDataModule1 &m) { m.pauseOrResume(); }},
+    {Qt::Key_V, [](TDataModule1 &m) { m.stopCommand(); }},
+    {Qt::Key_B, [](TDataModule1 &m) { m.nextCommand(); }},
+    {Qt::Key_Space, [](TDataModule1 &m) { m.playPause(); }},
+    {Qt::Key_Left, [](TDataModule1 &m) { m.seekBy(-SeekStepMs); }},
+    {Qt::Key_Right, [](TDataModule1 &m) { m.seekBy(SeekStepMs); }},
+    {Qt::Key_Up, [](TDataModule1 &m) { m.stepVolume(1); }},
+    {Qt::Key_Down, [](TDataModule1 &m) { m.stepVolume(-1); }},
+    {Qt::Key_S, [](TDataModule1 &m) { m.toggleShuffle(); }},
+    {Qt::Key_R, [](TDataModule1 &m) { m.toggleRepeat(); }},
+    {Qt::Key_M, [](TDataModule1 &m) { m.toggleMute(); }},
+};
+
+} // namespace
+
+bool TMainForm::KeyCommand(QKeyCombination key)
+{
+    if (key == QKeyCombination(Qt::ControlModifier, Qt::Key_Q)) {
+        CloseMainWindow();
+        return true;
+    }
+    // Shift and the keypad change nothing; a key held with Ctrl, Alt or Meta is another one.
+    const Qt::KeyboardModifiers modifiers
+        = key.keyboardModifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (modifiers != Qt::NoModifier)
+        return false;
+    for (const KeyCommandEntry &entry : KeyCommands) {
+        if (entry.key.key() != key.key())
+            continue;
+        if (DataModule1 && XaudioPlayer1 && !m_closed)
+            entry.run(*DataModule1);
+        return true;
+    }
+    return false;
+}
+
+void TMainForm::OpenPlayerMenu(QPoint globalPosition)
+{
+    if (DataModule1 && DataModule1->PopupMenu1)
+        DataModule1->PopupMenu1->popup(globalPosition);
+}
+
+void TMainForm::hookCommands(SkinnedWindow &window)
+{
+    window.setCommandHooks([this](QKeyCombination key) { return KeyCommand(key); },
+        [this](QPoint globalPosition) { OpenPlayerMenu(globalPosition); });
+}
+
+void TMainForm::wheelEvent(QWheelEvent *event)
+{
+    m_wheelAngle += event->angleDelta().y();
+    const int steps = m_wheelAngle / QWheelEvent::DefaultDeltasPerStep;
+    m_wheelAngle -= steps * QWheelEvent::DefaultDeltasPerStep;
+    if (steps != 0 && DataModule1 && XaudioPlayer1 && !m_closed)
+        DataModule1->stepVolume(steps);
+    event->accept();
+}
+
+} // namespace zorvy

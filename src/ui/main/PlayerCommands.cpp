@@ -1,0 +1,332 @@
+#include "ui/main/PlayerCommands.h"
+
+#include "core/DataModule.h"
+#include "core/FolderScan.h"
+#include "core/SharedState.h"
+#include "platform/FilePath.h"
+#include "ui/main/MainForm.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace zorvy {
+
+namespace {
+
+// Texts shown for a field that knows nothing: no title or artist to announce.
+QString known(const QString &text)
+{
+    return text == QLatin1String("...") ? QString() : text;
+}
+
+// One line of the status: tabs and line ends inside a value would break the format.
+QString statusLine(const char *key, QString value)
+{
+    value.replace(u'\t', u' ').replace(u'\n', u' ').replace(u'\r', u' ');
+    return QLatin1String(key) + u'\t' + value + u'\n';
+}
+
+QString seconds(qint64 milliseconds)
+{
+    return QString::number(double(milliseconds) / 1000, 'f', 3);
+}
+
+} // namespace
+
+QString stateName(PlayerState state)
+{
+    switch (state) {
+    case PlayerState::Playing:
+        return QStringLiteral("playing");
+    case PlayerState::Paused:
+        return QStringLiteral("paused");
+    case PlayerState::Ended:
+        return QStringLiteral("ended");
+    case PlayerState::Stopped:
+        break;
+    }
+    return QStringLiteral("stopped");
+}
+
+PlayerCommands::PlayerCommands(TMainForm &mainForm, QObject *parent)
+    : PlayerControl(parent)
+    , m_mainForm(mainForm)
+{ }
+
+void PlayerCommands::attach(TDataModule1 &module)
+{
+    m_module = &module;
+    connect(&module, &TDataModule1::playerStateChanged, this, [this] {
+        if (const PlayerState now = state(); now != m_announcedState) {
+            m_announcedState = now;
+            Q_EMIT stateChanged(now);
+        }
+        followCapabilities();
+    });
+    connect(&module, &TDataModule1::currentEntryChanged, this, [this] {
+        followTrack();
+        followCapabilities();
+    });
+    connect(&module, &TDataModule1::seeked, this, &PlayerControl::seeked);
+    connect(&module, &TDataModule1::volumeChanged, this,
+        [this] { Q_EMIT volumeChanged(volumePercent()); });
+    connect(&module, &TDataModule1::shuffleChanged, this, [this](bool on) {
+        Q_EMIT shuffleChanged(on);
+        followCapabilities();
+    });
+    connect(&module, &TDataModule1::repeatChanged, this, &PlayerControl::repeatChanged);
+    m_announcedState = state();
+    m_announcedTrack = currentTrack();
+    followCapabilities();
+}
+
+TDataModule1 *PlayerCommands::module() const
+{
+    return m_module.data();
+}
+
+void PlayerCommands::followTrack()
+{
+    const TrackInfo now = currentTrack();
+    if (now == m_announcedTrack)
+        return;
+    m_announcedTrack = now;
+    Q_EMIT trackChanged();
+}
+
+void PlayerCommands::followCapabilities()
+{
+    const bool now[5] {canGoNext(), canGoPrevious(), canPlay(), canPause(), canSeek()};
+    if (std::equal(std::begin(now), std::end(now), std::begin(m_announcedCapabilities)))
+        return;
+    std::copy(std::begin(now), std::end(now), std::begin(m_announcedCapabilities));
+    Q_EMIT capabilitiesChanged();
+}
+
+PlayerState PlayerCommands::state() const
+{
+    const TDataModule1 *m = module();
+    if (!m)
+        return PlayerState::Stopped;
+    const SharedState &s = m->state();
+    // A pause leaves IsPlaying set.
+    if (s.IsPaused)
+        return PlayerState::Paused;
+    return s.IsPlaying ? PlayerState::Playing : PlayerState::Stopped;
+}
+
+TrackInfo PlayerCommands::currentTrack() const
+{
+    TrackInfo track;
+    const TDataModule1 *m = module();
+    if (!m)
+        return track;
+    const SharedState &s = m->state();
+    const int index = m->CurrentIndex;
+    if (index < 0 || index >= s.PlaylistFiles.count())
+        return track;
+    track.index = index;
+    track.path = s.PlaylistFiles.at(index);
+    track.title = known(m_mainForm.TitleText);
+    track.artist = known(m_mainForm.ArtistText);
+    if (m->MP3Info1.Filename() == track.path && m->MP3Info1.Valid())
+        track.album = m->MP3Info1.Album();
+    if (m->inputLengthMs() >= 0)
+        track.lengthMs = m->inputLengthMs();
+    else if (const auto known = s.PlaylistLengths.constFind(track.path);
+             known != s.PlaylistLengths.cend())
+        track.lengthMs = qint64(*known) * 1000;
+    return track;
+}
+
+qint64 PlayerCommands::positionMs() const
+{
+    const TDataModule1 *m = module();
+    return m && state() != PlayerState::Stopped ? m->positionMs() : 0;
+}
+
+int PlayerCommands::volumePercent() const
+{
+    const TDataModule1 *m = module();
+    return m ? TDataModule1::percentOfSegment(m->volumeSegment()) : 100;
+}
+
+bool PlayerCommands::shuffle() const
+{
+    const TDataModule1 *m = module();
+    return m && m->state().ShuffleMode;
+}
+
+bool PlayerCommands::repeat() const
+{
+    const TDataModule1 *m = module();
+    return m && m->state().RepeatMode;
+}
+
+bool PlayerCommands::canGoNext() const
+{
+    const TDataModule1 *m = module();
+    return m && m->state().NextButtonUp;
+}
+
+bool PlayerCommands::canGoPrevious() const
+{
+    const TDataModule1 *m = module();
+    return m && m->state().PreviousButtonUp;
+}
+
+bool PlayerCommands::canPlay() const
+{
+    const TDataModule1 *m = module();
+    return m && !m->state().PlaylistFiles.isEmpty();
+}
+
+bool PlayerCommands::canPause() const
+{
+    return state() == PlayerState::Playing;
+}
+
+bool PlayerCommands::canSeek() const
+{
+    const TDataModule1 *m = module();
+    return m && m->state().IsPlaying && m->inputLengthMs() > 0;
+}
+
+void PlayerCommands::play()
+{
+    if (TDataModule1 *m = module())
+        m->playCommand();
+}
+
+void PlayerCommands::pause()
+{
+    if (TDataModule1 *m = module())
+        m->pauseCommand();
+}
+
+void PlayerCommands::playPause()
+{
+    if (TDataModule1 *m = module())
+        m->playPause();
+}
+
+void PlayerCommands::stop()
+{
+    if (TDataModule1 *m = module())
+        m->stopCommand();
+}
+
+void PlayerCommands::next()
+{
+    if (TDataModule1 *m = module())
+        m->nextCommand();
+}
+
+void PlayerCommands::previous()
+{
+    if (TDataModule1 *m = module())
+        m->previousCommand();
+}
+
+void PlayerCommands::seekBy(qint64 offsetMs)
+{
+    if (TDataModule1 *m = module())
+        m->seekBy(offsetMs);
+}
+
+void PlayerCommands::setPosition(qint64 position)
+{
+    if (TDataModule1 *m = module())
+        m->seekTo(position);
+}
+
+void PlayerCommands::setVolumePercent(int percent)
+{
+    if (TDataModule1 *m = module())
+        m->setVolumeLevel(TDataModule1::segmentOfPercent(percent));
+}
+
+void PlayerCommands::setShuffle(bool on)
+{
+    TDataModule1 *m = module();
+    if (m && m->state().ShuffleMode != on)
+        m->toggleShuffle();
+}
+
+void PlayerCommands::setRepeat(bool on)
+{
+    TDataModule1 *m = module();
+    if (m && m->state().RepeatMode != on)
+        m->toggleRepeat();
+}
+
+void PlayerCommands::openFiles(const QStringList &paths, bool play)
+{
+    TDataModule1 *m = module();
+    if (!m)
+        return;
+    // In the order given, as a drop: a playlist file replaces what came before it.
+    QStringList songs;
+    QString first;
+    const auto addSongs = [&] {
+        if (songs.isEmpty())
+            return;
+        if (first.isEmpty())
+            first = songs.first();
+        m->AddFiles(songs);
+        songs.clear();
+    };
+    for (const QString &path : paths) {
+        if (pathKind(path) == PathKind::Folder) {
+            songs.append(scanMusicFolder(path).files);
+        } else if (TMainForm::IsMpegFile(path)) {
+            songs.append(path);
+        } else {
+            addSongs();
+            m->LoadPlaylist(false, path);
+        }
+    }
+    addSongs();
+    if (!play || first.isEmpty())
+        return;
+    const int index = int(m->state().PlaylistFiles.items().indexOf(first));
+    if (index >= 0)
+        m->PlayEntry(1, index, 1);
+}
+
+void PlayerCommands::raise()
+{
+    if (TDataModule1 *m = module(); m && m_mainForm.trayIcon()) {
+        m->maximizeZorvy1Click();
+    } else {
+        m_mainForm.ShowMainWindow();
+    }
+    m_mainForm.QWidget::raise();
+    m_mainForm.activateWindow();
+}
+
+void PlayerCommands::quit()
+{
+    m_mainForm.CloseMainWindow();
+}
+
+QString PlayerCommands::statusText() const
+{
+    const TrackInfo track = currentTrack();
+    QString text = statusLine("state", stateName(state()));
+    text += statusLine("position", seconds(positionMs()));
+    if (track.lengthMs >= 0)
+        text += statusLine("length", seconds(track.lengthMs));
+    if (track.index >= 0) {
+        text += statusLine("entry", QString::number(track.index + 1));
+        text += statusLine("file", displayPath(track.path));
+        text += statusLine("title", track.title);
+        text += statusLine("artist", track.artist);
+    }
+    text += statusLine("volume", QString::number(volumePercent()));
+    text += statusLine("shuffle", shuffle() ? QStringLiteral("on") : QStringLiteral("off"));
+    text += statusLine("repeat", repeat() ? QStringLiteral("on") : QStringLiteral("off"));
+    return text;
+}
+
+} // namespace zorvy
