@@ -95,7 +95,16 @@ public:
     void RecordLength(const QString &path, quint32 duration);
 
     // Playback control.
-    void PlayEntry(int startPlaying, int index, int keepIndex);
+    /// True when it opened an entry (which may still turn out to be missing).
+    bool PlayEntry(int startPlaying, int index, int keepIndex);
+    /// A song has played to its end: the next entry (or the same one with repeat) plays. An
+    /// entry that cannot be opened or decoded is passed over, at most once around the list.
+    void SongEnded();
+    /// The engine reports the stopped state: the position bar halts, and an entry that a
+    /// song's end moved to and that never started playing is passed over.
+    void EngineStopped();
+    /// The engine reports the playing state.
+    void EnginePlaying();
     void OpenCurrent();
     void StopPlayback();
     void StopClick();
@@ -151,6 +160,12 @@ public:
 
 private:
     void createPopupMenu1();
+    /// After PlayEntry at a song's end: passes over a missing entry now, or waits to hear
+    /// whether the opened one starts.
+    void followEndOfSong(bool opened);
+    void skipBadEntry();
+    /// Bitrate and Frequency back to "0": what they showed belongs to another song.
+    void clearStreamTexts();
     bool keepCurrentIndexInList();
     /// Keeps the first row within the list: 0 to max(0, count - 28).
     void clampTopIndex();
@@ -171,6 +186,10 @@ private:
     std::function<int(int)> m_random;
     std::function<QTime()> m_clock;
     bool m_runEnded = false;
+    /// Set while an entry reached by a song's end has been told to play and not yet started.
+    bool m_awaitingEndStart = false;
+    /// How many more bad entries a song's end may pass over.
+    int m_endSkipsLeft = 0;
     struct LengthSum
     {
         quint64 filesRevision = ~quint64(0);
