@@ -22,6 +22,7 @@ class MainView;
 class PlaylistView;
 class SettingsStore;
 struct SharedState;
+struct Session;
 
 /// The controller: the playlist store, playback control, the wake-up alarm and the playlist
 /// files, the diode bar and the VU meter, with the timers, dialogs and the notification-area
@@ -119,6 +120,10 @@ public:
     /// The main window has closed, so the program ends: the timers stop, and a start-up still
     /// under way (its scan handles events) stops where it is and does nothing more.
     void endRun();
+    /// The sound settings and where the playlist stands, for the next run.
+    Session currentSession() const;
+    /// Writes currentSession() and the playlist to settings (throws std::runtime_error).
+    void storeSession(SettingsStore &settings) const;
     bool runEnded() const { return m_runEnded; }
 
     // Wake-up alarm.
@@ -164,6 +169,12 @@ private:
     /// whether the opened one starts.
     void followEndOfSong(bool opened);
     void skipBadEntry();
+    void restoreSound(const Session &session);
+    /// The playlist the last run left; empty when it left none or it cannot be read (shown).
+    static QStringList storedPlaylist(const SettingsStore &settings);
+    /// Takes the stored playlist unless the music folder was scanned, then makes the stored
+    /// current entry current again where the list holds it.
+    void restorePlaylist(const QStringList &stored, int storedCurrent, bool scanned);
     /// Bitrate and Frequency back to "0": what they showed belongs to another song.
     void clearStreamTexts();
     bool keepCurrentIndexInList();

@@ -1,8 +1,8 @@
 #include "ui/main/MainForm.h"
 
 #include "core/DataModule.h"
-#include "ui/config/ConfigForm.h"
 #include "platform/AppIcon.h"
+#include "ui/config/ConfigForm.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
