@@ -6,10 +6,12 @@
 #include "desktop/MprisService.h"
 #include "platform/Application.h"
 #include "platform/FilePath.h"
+#include "platform/QuitSignals.h"
 #include "ui/main/MainForm.h"
 #include "ui/main/PlayerCommands.h"
 
 #include <QLoggingCategory>
+#include <QSessionManager>
 
 #include <cstdio>
 #include <memory>
@@ -104,6 +106,12 @@ int main(int argc, char **argv)
         ShowMissingSkinFiles(state.SkinFolder);
         return 0;
     }
+    // A kill, a hang-up or the desktop session's end stores the session as an exit does.
+    QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &mainForm,
+        [&mainForm] { mainForm.CloseMainWindow(); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &mainForm,
+        [&mainForm](QSessionManager &) { mainForm.storeSession(); });
     mainForm.show();
 
     TDataModule1 dataModule(state, *mainForm.XaudioPlayer1, mainForm);

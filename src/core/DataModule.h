@@ -23,6 +23,7 @@ class MainView;
 class PlaylistView;
 class SettingsStore;
 struct SharedState;
+struct Session;
 
 /// The controller: the playlist store, playback control, the wake-up alarm and the playlist
 /// files, the diode bar and the VU meter, with the timers, dialogs and the notification-area
@@ -96,7 +97,16 @@ public:
     void RecordLength(const QString &path, quint32 duration);
 
     // Playback control.
-    void PlayEntry(int startPlaying, int index, int keepIndex);
+    /// True when it opened an entry (which may still turn out to be missing).
+    bool PlayEntry(int startPlaying, int index, int keepIndex);
+    /// A song has played to its end: the next entry (or the same one with repeat) plays. An
+    /// entry that cannot be opened or decoded is passed over, at most once around the list.
+    void SongEnded();
+    /// The engine reports the stopped state: the position bar halts, and an entry that a
+    /// song's end moved to and that never started playing is passed over.
+    void EngineStopped();
+    /// The engine reports the playing state.
+    void EnginePlaying();
     void OpenCurrent();
     void StopPlayback();
     void StopClick();
@@ -111,6 +121,10 @@ public:
     /// The main window has closed, so the program ends: the timers stop, and a start-up still
     /// under way (its scan handles events) stops where it is and does nothing more.
     void endRun();
+    /// The sound settings and where the playlist stands, for the next run.
+    Session currentSession() const;
+    /// Writes currentSession() and the playlist to settings (throws std::runtime_error).
+    void storeSession(SettingsStore &settings) const;
     bool runEnded() const { return m_runEnded; }
 
     // Wake-up alarm.
@@ -206,6 +220,18 @@ Q_SIGNALS:
 private:
     void createPopupMenu1();
     void followEngine();
+    /// After PlayEntry at a song's end: passes over a missing entry now, or waits to hear
+    /// whether the opened one starts.
+    void followEndOfSong(bool opened);
+    void skipBadEntry();
+    void restoreSound(const Session &session);
+    /// The playlist the last run left; empty when it left none or it cannot be read (shown).
+    static QStringList storedPlaylist(const SettingsStore &settings);
+    /// Takes the stored playlist unless the music folder was scanned, then makes the stored
+    /// current entry current again where the list holds it.
+    void restorePlaylist(const QStringList &stored, int storedCurrent, bool scanned);
+    /// Bitrate and Frequency back to "0": what they showed belongs to another song.
+    void clearStreamTexts();
     bool keepCurrentIndexInList();
     /// Keeps the first row within the list: 0 to max(0, count - 28).
     void clampTopIndex();
@@ -228,6 +254,10 @@ private:
     bool m_runEnded = false;
     qint64 m_positionMs = 0;
     qint64 m_inputLengthMs = -1;
+    /// Set while an entry reached by a song's end has been told to play and not yet started.
+    bool m_awaitingEndStart = false;
+    /// How many more bad entries a song's end may pass over.
+    int m_endSkipsLeft = 0;
     struct LengthSum
     {
         quint64 filesRevision = ~quint64(0);

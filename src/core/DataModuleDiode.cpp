@@ -75,9 +75,12 @@ void TDataModule1::SeekSegment(int segment)
 
 void TDataModule1::BarTimerTimer()
 {
-    // The count may pass the bar's end (a seek made while stopped); nothing shows beyond it.
+    // The pace is a rounded eighteenth of the song, so a tick may come after the last
+    // segment: the bar stays full rather than counting on past its end.
+    if (DiodePosition >= Segments)
+        return;
     ++DiodePosition;
-    if (!m_state.VolumeMode && !m_state.BalanceMode && DiodePosition <= Segments)
+    if (!m_state.VolumeMode && !m_state.BalanceMode)
         m_mainView.DrawDiode(DiodePosition, 1);
 }
 

@@ -10,12 +10,13 @@
 
 namespace zorvy {
 
-void TDataModule1::PlayEntry(int startPlaying, int index, int keepIndex)
+bool TDataModule1::PlayEntry(int startPlaying, int index, int keepIndex)
 {
+    m_awaitingEndStart = false;
     const int count = m_state.PlaylistFiles.count();
     if (count == 0 || index < 0 || (index >= count && !m_state.ShuffleMode)) {
         StopPlayback();
-        return;
+        return false;
     }
     if (m_state.IsPlaying)
         StopPlayback();
@@ -36,6 +37,56 @@ void TDataModule1::PlayEntry(int startPlaying, int index, int keepIndex)
         QStringLiteral("[Zorvy] ") + LoosePath(m_state.PlaylistFiles.at(CurrentIndex)));
     UpdateNextButton();
     UpdatePreviousButton();
+    return true;
+}
+
+void TDataModule1::SongEnded()
+{
+    m_endSkipsLeft = m_state.PlaylistFiles.count();
+    const bool opened
+        = m_state.RepeatMode ? PlayEntry(1, CurrentIndex, 1) : PlayEntry(1, CurrentIndex + 1, 0);
+    followEndOfSong(opened);
+}
+
+void TDataModule1::followEndOfSong(bool opened)
+{
+    // A missing file is known at once; one that is no audio shows only as the engine's stopped
+    // report instead of the playing one.
+    while (opened && m_state.CurrentFileMissing) {
+        if (m_endSkipsLeft <= 0)
+            return;
+        --m_endSkipsLeft;
+        opened = PlayEntry(1, CurrentIndex + 1, 0);
+    }
+    m_awaitingEndStart = opened;
+}
+
+void TDataModule1::skipBadEntry()
+{
+    m_awaitingEndStart = false;
+    clearStreamTexts();
+    if (m_endSkipsLeft <= 0)
+        return;
+    --m_endSkipsLeft;
+    followEndOfSong(PlayEntry(1, CurrentIndex + 1, 0));
+}
+
+void TDataModule1::EngineStopped()
+{
+    BarTimer.stop();
+    if (m_awaitingEndStart)
+        skipBadEntry();
+}
+
+void TDataModule1::EnginePlaying()
+{
+    m_awaitingEndStart = false;
+}
+
+void TDataModule1::clearStreamTexts()
+{
+    m_mainView.ShowText(QStringLiteral("Bitrate"), MainView::BitrateField, QStringLiteral("0"));
+    m_mainView.ShowText(QStringLiteral("Frequency"), MainView::FrequencyField, QStringLiteral("0"));
 }
 
 void TDataModule1::OpenCurrent()
@@ -56,6 +107,7 @@ void TDataModule1::OpenCurrent()
         m_mainView.ShowText(QStringLiteral("Artist"), MainView::ArtistField, none);
         m_mainView.ShowText(QStringLiteral("Length"), MainView::LengthField, zero);
         m_mainView.ShowText(QStringLiteral("Time"), MainView::TimeField, zero);
+        clearStreamTexts();
         m_state.CurrentFileMissing = true;
         return;
     }
@@ -76,6 +128,7 @@ void TDataModule1::OpenCurrent()
 
 void TDataModule1::StopPlayback()
 {
+    m_awaitingEndStart = false;
     m_engine.Stop();
     BarTimer.stop();
     if (DiodePosition != 0)

@@ -20,14 +20,19 @@ void TDataModule1::DataModule1Create(const SettingsStore &settings)
     VURightLevel = 0;
     if (m_state.UseTimer)
         WakeUpTimer.start();
-    if (m_state.UseMP3Directory && !m_state.MP3Directory.isEmpty()) {
+    const Session session = ReadSession(settings);
+    restoreSound(session);
+    const QStringList stored = storedPlaylist(settings);
+    const bool scan = m_state.UseMP3Directory && !m_state.MP3Directory.isEmpty();
+    if (scan) {
         ScanMusicFolder(m_state.MP3Directory);
         if (m_runEnded)
             return;
-        if (!m_state.PlaylistFiles.isEmpty()) {
-            m_state.PlayButtonUp = true;
-            m_mainView.RedrawElement(MainView::PlayButton);
-        }
+    }
+    restorePlaylist(stored, session.current, scan);
+    if (!m_state.PlaylistFiles.isEmpty()) {
+        m_state.PlayButtonUp = true;
+        m_mainView.RedrawElement(MainView::PlayButton);
     }
     const OpenWindows open = ReadOpenWindows(settings);
     if (open.playlist)

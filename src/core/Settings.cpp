@@ -1,5 +1,6 @@
 #include "core/Settings.h"
 
+#include "core/PlaylistFile.h"
 #include "core/SharedState.h"
 #include "platform/FilePath.h"
 
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 namespace zorvy {
@@ -233,6 +235,46 @@ OpenWindows ReadOpenWindows(const SettingsStore &store)
 {
     return {store.ReadBool(QStringLiteral("PLAYLIST"), QStringLiteral("Open"), false),
         store.ReadBool(QStringLiteral("EQUALIZER"), QStringLiteral("Open"), false)};
+}
+
+QString sessionPlaylistFile(const SettingsStore &store)
+{
+    return QFileInfo(store.fileName()).absolutePath() + u"/Zorvy.m3u";
+}
+
+void SaveSession(SettingsStore &store, const Session &session, const QStringList &playlist)
+{
+    store.WriteValues({
+        {QStringLiteral("GENERAL"), QStringLiteral("VolumeLeft"),
+            QString::number(session.volumeLeft)},
+        {QStringLiteral("GENERAL"), QStringLiteral("VolumeRight"),
+            QString::number(session.volumeRight)},
+        {QStringLiteral("GENERAL"), QStringLiteral("Balance"), QString::number(session.balance)},
+        {QStringLiteral("GENERAL"), QStringLiteral("Muted"),
+            session.muted ? QStringLiteral("1") : QStringLiteral("0")},
+        {QStringLiteral("PLAYLIST"), QStringLiteral("Current"), QString::number(session.current)},
+    });
+    writePlaylistFile(sessionPlaylistFile(store), playlist);
+}
+
+Session ReadSession(const SettingsStore &store)
+{
+    const auto within
+        = [&store](const QString &section, const QString &name, int low, int high, int def) {
+              const int value = store.ReadInteger(section, name, def);
+              return value < low || value > high ? def : value;
+          };
+    Session session;
+    session.volumeLeft = within(
+        QStringLiteral("GENERAL"), QStringLiteral("VolumeLeft"), 0, 65535, session.volumeLeft);
+    session.volumeRight = within(
+        QStringLiteral("GENERAL"), QStringLiteral("VolumeRight"), 0, 65535, session.volumeRight);
+    session.balance
+        = within(QStringLiteral("GENERAL"), QStringLiteral("Balance"), 0, 100, session.balance);
+    session.muted = store.ReadBool(QStringLiteral("GENERAL"), QStringLiteral("Muted"), false);
+    session.current = within(QStringLiteral("PLAYLIST"), QStringLiteral("Current"), -1,
+        std::numeric_limits<int>::max(), -1);
+    return session;
 }
 
 } // namespace zorvy

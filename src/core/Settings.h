@@ -100,4 +100,23 @@ struct OpenWindows
 };
 OpenWindows ReadOpenWindows(const SettingsStore &store);
 
+/// What a run leaves for the next one besides its run state: the sound and where the playlist
+/// stood. The playlist itself goes to sessionPlaylistFile().
+struct Session
+{
+    int volumeLeft = 65535; ///< the output volume per channel, 0 to 65535
+    int volumeRight = 65535;
+    int balance = 50;
+    bool muted = false;
+    int current = -1; ///< the current entry's index in the stored playlist; -1 for none
+};
+
+/// Zorvy.m3u beside the settings file.
+QString sessionPlaylistFile(const SettingsStore &store);
+/// GENERAL VolumeLeft, VolumeRight, Balance, Muted and PLAYLIST Current, then the playlist in
+/// the playlist-file format; each file is replaced atomically. Throws std::runtime_error.
+void SaveSession(SettingsStore &store, const Session &session, const QStringList &playlist);
+/// The stored session; values out of range give the defaults.
+Session ReadSession(const SettingsStore &store);
+
 } // namespace zorvy

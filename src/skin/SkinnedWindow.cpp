@@ -267,18 +267,31 @@ void SkinnedWindow::mousePressEvent(QMouseEvent *event)
         m_menuHook(event->globalPosition().toPoint());
         return;
     }
-    // Free points act as the caption: only the left button moves the window.
+    // Free points act as the caption: only the left button moves the window. The move starts
+    // at the pointer's first motion: a window manager handed the move at the press takes it
+    // late, and when the release of a quick click comes before that, the window stays glued
+    // to the pointer with no button held.
     if (event->button() != Qt::LeftButton || !mayDrag())
         return;
+    m_movePress = event->globalPosition().toPoint();
+}
+
+bool SkinnedWindow::startSystemMove()
+{
     QWindow *handle = window()->windowHandle();
-    if (handle && handle->startSystemMove())
-        return;
-    // Without a window manager the system move is refused: follow the pointer by hand.
-    m_dragOffset = event->globalPosition().toPoint() - pos();
+    return handle && handle->startSystemMove();
 }
 
 void SkinnedWindow::mouseMoveEvent(QMouseEvent *event)
 {
+    if (m_movePress) {
+        const QPoint pressed = *m_movePress;
+        m_movePress.reset();
+        if ((event->buttons() & Qt::LeftButton) && !startSystemMove()) {
+            // Without a window manager the system move is refused: follow the pointer by hand.
+            m_dragOffset = pressed - pos();
+        }
+    }
     if (m_dragOffset) {
         if (event->buttons() & Qt::LeftButton) {
             move(event->globalPosition().toPoint() - *m_dragOffset);
@@ -293,8 +306,10 @@ void SkinnedWindow::mouseMoveEvent(QMouseEvent *event)
 
 void SkinnedWindow::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
+        m_movePress.reset();
         m_dragOffset.reset();
+    }
 }
 
 void SkinnedWindow::keyPressEvent(QKeyEvent *event)

@@ -134,6 +134,8 @@ protected:
     virtual bool mayDrag() const { return true; }
     /// The pointer moved over a point that is no element (the docking steps hook in here).
     virtual void freePointHovered(QPoint point) { Q_UNUSED(point) }
+    /// Hands the window's move to the window manager; false where none takes it.
+    virtual bool startSystemMove();
 
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -150,6 +152,7 @@ private:
     QString m_failedReload; // the file that stopped the last reload, which kept the skin
     SkinShape m_shape;
     bool m_shaped = false;
+    std::optional<QPoint> m_movePress; // where a free point was pressed, until the first motion
     std::optional<QPoint> m_dragOffset; // pointer to window corner, while moving by hand
     KeyHook m_keyHook;
     MenuHook m_menuHook;

@@ -33,7 +33,7 @@ private Q_SLOTS:
     void modesLeaveEachOther();
     void seekThenCountOn();
     void modesCountWithoutDrawing();
-    void countPastTheEndDrawsNothingThere();
+    void countStopsAtTheEnd();
     void lightsOutFromTheTopDown();
     void quickStopsDoNotPostponeLightsOut();
     void vuFallOff_data();
@@ -190,22 +190,24 @@ void DiodeTest::modesCountWithoutDrawing()
     QCOMPARE(bar(f.view), litRun(1, 6));
 }
 
-void DiodeTest::countPastTheEndDrawsNothingThere()
+void DiodeTest::countStopsAtTheEnd()
 {
+    // A rounded pace ticks once more than the song has segments: the bar must not count past
+    // its end, or the lights would go out late and a dark bar would linger lit.
     ControllerFixture f;
     f.module.DiodePosition = 17;
     for (int i = 0; i < 4; ++i)
         f.module.BarTimerTimer();
-    QCOMPARE(f.module.DiodePosition, 21);
+    QCOMPARE(f.module.DiodePosition, 18);
     QCOMPARE(f.view.callsStartingWith(QStringLiteral("DrawDiode")),
         QStringList {QStringLiteral("DrawDiode 18 1")});
 
     f.clearCalls();
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 2; ++i)
         f.module.LightsOutTimerTimer();
-    QCOMPARE(f.module.DiodePosition, 17);
+    QCOMPARE(f.module.DiodePosition, 16);
     QCOMPARE(f.view.callsStartingWith(QStringLiteral("DrawDiode")),
-        QStringList {QStringLiteral("DrawDiode 18 0")});
+        (QStringList {QStringLiteral("DrawDiode 18 0"), QStringLiteral("DrawDiode 17 0")}));
 }
 
 void DiodeTest::lightsOutFromTheTopDown()

@@ -178,7 +178,8 @@ void PlaybackTest::missingFileShowsDotsAndDoesNotPlay()
         QCOMPARE(f.view.callsStartingWith(QStringLiteral("ShowText")),
             (QStringList {QStringLiteral("ShowText Current %1").arg(missing + 1),
                 QStringLiteral("ShowText Title ..."), QStringLiteral("ShowText Artist ..."),
-                QStringLiteral("ShowText Length 00:00"), QStringLiteral("ShowText Time 00:00")}));
+                QStringLiteral("ShowText Length 00:00"), QStringLiteral("ShowText Time 00:00"),
+                QStringLiteral("ShowText Bitrate 0"), QStringLiteral("ShowText Frequency 0")}));
         QVERIFY(f.state.CurrentFileMissing);
         QVERIFY(!f.module.BarTimer.isActive());
         QVERIFY(!f.view.calls.contains(QStringLiteral("RedrawElement 9")));

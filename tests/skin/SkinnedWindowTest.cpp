@@ -6,6 +6,7 @@
 #include "skin/SkinLayout.h"
 #include "skin/SkinnedWindow.h"
 
+#include <QMouseEvent>
 #include <QTest>
 
 using namespace zorvy;
@@ -23,11 +24,20 @@ public:
     bool HitElement(int, int, bool) override { return false; }
 
     using SkinnedWindow::loadSkinBitmaps;
+    using SkinnedWindow::setFaceSize;
+
+    bool systemMoveTaken = false; // whether a window manager takes the move
+    int systemMoves = 0;
     using SkinnedWindow::origin;
     using SkinnedWindow::textBox;
 
 protected:
     const SkinLayout *layoutFile() const override { return &m_layout; }
+    bool startSystemMove() override
+    {
+        ++systemMoves;
+        return systemMoveTaken;
+    }
 
 private:
     const SkinLayout &m_layout;
@@ -44,6 +54,8 @@ private Q_SLOTS:
     void eachWindowTakesItsOwnShape_data();
     void eachWindowTakesItsOwnShape();
     void reloadTakesAWholeSkinOrNothing();
+    void freePointMovesTheWindow_data();
+    void freePointMovesTheWindow();
 };
 
 void SkinnedWindowTest::eachWindowHasItsOwnDefaults_data()
@@ -136,4 +148,53 @@ void SkinnedWindowTest::reloadTakesAWholeSkinOrNothing()
 }
 
 QTEST_MAIN(SkinnedWindowTest)
+void SkinnedWindowTest::freePointMovesTheWindow_data()
+{
+    // Pointer events on a free point: p press, m move with the left button held, r release,
+    // h move with no button held; the pointer goes 10 pixels right at each move.
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QString>("events");
+    QTest::addColumn<int>("systemMoves");
+    QTest::addColumn<int>("movedBy");
+
+    QTest::newRow("click: nothing to take") << true << "prh" << 0 << 0;
+    QTest::newRow("drag: the manager moves it") << true << "pmmr" << 1 << 0;
+    QTest::newRow("no manager: follows by hand") << false << "pmmr" << 1 << 20;
+    QTest::newRow("no manager: released, stays") << false << "pmrhh" << 1 << 10;
+    QTest::newRow("no manager: click, stays") << false << "prhh" << 0 << 0;
+}
+
+void SkinnedWindowTest::freePointMovesTheWindow()
+{
+    QFETCH(bool, taken);
+    QFETCH(QString, events);
+    QFETCH(int, systemMoves);
+    QFETCH(int, movedBy);
+    test::TestSkin skin;
+    const SkinLayout layout(skin.path(QLatin1String(skinfiles::LayoutFile)));
+    ProbeWindow probe(*skinfiles::Windows[0], layout);
+    probe.setFaceSize(QSize(100, 50));
+    probe.systemMoveTaken = taken;
+    probe.move(300, 200);
+    const QPoint start = probe.pos();
+
+    QPoint local(20, 20);
+    for (const QChar event : events) {
+        const bool held = event == u'm' || event == u'p';
+        if (event == u'm' || event == u'h')
+            local += QPoint(10, 0);
+        const QEvent::Type type = event == u'p' ? QEvent::MouseButtonPress
+            : event == u'r'                     ? QEvent::MouseButtonRelease
+                                                : QEvent::MouseMove;
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        // The global point follows the pointer from where the window started, so a window
+        // moved by hand does not change what the pointer's place is.
+        QMouseEvent mouse(type, local - (probe.pos() - start), start + local, button,
+            held ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&probe, &mouse);
+    }
+    QCOMPARE(probe.systemMoves, systemMoves);
+    QCOMPARE(probe.pos() - start, QPoint(movedBy, 0));
+}
+
 #include "SkinnedWindowTest.moc"

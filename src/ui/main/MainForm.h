@@ -76,6 +76,9 @@ public:
     void InitState();
     void FormShow();
     void FormClose();
+    /// Writes what the next start restores: the run state, the sound and the playlist. The
+    /// close does it; so does the desktop session's end, which may never close the window.
+    void storeSession();
 
     /// A file handed over by a second start (or given to the first one): a song joins the
     /// playlist and plays when nothing plays; any other file is loaded as a playlist. Files

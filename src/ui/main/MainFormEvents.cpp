@@ -69,12 +69,8 @@ void TMainForm::XaudioPlayer1NotifyPlayerState(int state)
         s.PauseButtonUp = false;
         break;
     case PlayerState::Ended:
-        if (!DataModule1)
-            return;
-        if (s.RepeatMode)
-            DataModule1->PlayEntry(1, DataModule1->CurrentIndex, 1);
-        else
-            DataModule1->PlayEntry(1, DataModule1->CurrentIndex + 1, 0);
+        if (DataModule1)
+            DataModule1->SongEnded();
         return;
     default:
         return;
@@ -85,6 +81,12 @@ void TMainForm::XaudioPlayer1NotifyPlayerState(int state)
     // A stopped input goes back to its start, so Play starts it from there.
     if (reported == PlayerState::Stopped && XaudioPlayer1)
         XaudioPlayer1->InputSeek(0, 1);
+    if (!DataModule1)
+        return;
+    if (reported == PlayerState::Stopped)
+        DataModule1->EngineStopped();
+    else if (reported == PlayerState::Playing)
+        DataModule1->EnginePlaying();
 }
 
 void TMainForm::XaudioPlayer1NotifyInputTimecode(int hours, int minutes, int seconds, int fractions)

@@ -4,6 +4,7 @@
 #include "core/DataModule.h"
 #include "core/Settings.h"
 #include "platform/Application.h"
+#include "platform/Screens.h"
 #include "skin/SkinLayout.h"
 
 #include <QCloseEvent>
@@ -26,6 +27,8 @@ bool TMainForm::FormCreate(SettingsStore &settings, const QString &programFolder
         return false;
     OpenSkinLayout();
     ApplySkinRegion();
+    // A screen unplugged since the last run would leave the window where no one sees it.
+    move(keptOnScreens(pos(), size(), screenAreas()));
     if (m_state.AlwaysOnTop)
         setWindowFlag(Qt::WindowStaysOnTopHint, true);
     if (!XaudioPlayer1)
@@ -87,17 +90,26 @@ void TMainForm::FormClose()
         XaudioPlayer1->OutputReset();
         XaudioPlayer1->Exit();
     }
+    // Taken while the playlist is still there.
+    storeSession();
     m_state.PlaylistFiles.clear();
     m_state.PlaylistLengths.clear();
-    // A failed write is shown, but never keeps the user from leaving the program.
-    if (m_settings)
-        guarded([this] { SaveRunState(*m_settings, m_state, pos()); });
     FreeSkinBitmaps();
     SkinLayout.reset();
     // The controller goes with the window; until then (a start-up scan handles events) it must
     // start nothing more.
     if (DataModule1)
         DataModule1->endRun();
+}
+
+void TMainForm::storeSession()
+{
+    if (!m_settings)
+        return;
+    // A failed write is shown, but never keeps the user from leaving the program.
+    guarded([this] { SaveRunState(*m_settings, m_state, pos()); });
+    if (DataModule1)
+        guarded([this] { DataModule1->storeSession(*m_settings); });
 }
 
 void TMainForm::showEvent(QShowEvent *event)

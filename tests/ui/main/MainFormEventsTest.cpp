@@ -32,6 +32,9 @@ private Q_SLOTS:
     void playerState();
     void endOfSong_data();
     void endOfSong();
+    void endOfSongPassesOverBadEntries_data();
+    void endOfSongPassesOverBadEntries();
+    void stoppedReportHaltsTheBar();
     void duration_data();
     void duration();
     void durationZeroHoldsTheBarUntilAPaceComes();
@@ -144,6 +147,93 @@ void MainFormEventsTest::endOfSong()
     QCOMPARE(f.module->CurrentIndex, newCurrent);
     QCOMPARE(f.drawCounts, drew ? QList<int> {3} : QList<int>());
     QCOMPARE(f.module->BarTimer.isEnabled(), expected.contains(QStringLiteral("Play")));
+}
+
+void MainFormEventsTest::endOfSongPassesOverBadEntries_data()
+{
+    // Four entries, entry 0 playing. missing: entries deleted from disk; events after the
+    // song's end: "stopped" and "playing" are engine reports, "stop" the user's Stop.
+    QTest::addColumn<QString>("missing");
+    QTest::addColumn<bool>("shuffle");
+    QTest::addColumn<int>("random");
+    QTest::addColumn<QString>("events");
+    QTest::addColumn<QString>("opens");
+    QTest::addColumn<int>("newCurrent");
+    QTest::addColumn<bool>("playing");
+
+    QTest::newRow("missing entry passed over") << "1" << false << 0 << ""
+                                               << "2" << 2 << true;
+    QTest::newRow("two missing in a row") << "1,2" << false << 0 << ""
+                                          << "3" << 3 << true;
+    QTest::newRow("no audio: the stopped report passes over it") << "" << false << 0 << "stopped"
+                                                                 << "1,2" << 2 << true;
+    QTest::newRow("no audio, then missing") << "2" << false << 0 << "stopped"
+                                            << "1,3" << 3 << true;
+    QTest::newRow("bad up to the end: stops") << "2,3" << false << 0 << "stopped"
+                                              << "1" << 3 << false;
+    QTest::newRow("started, then stopped: stays") << "" << false << 0 << "playing,stopped"
+                                                  << "1" << 1 << false;
+    QTest::newRow("the user's stop: stays") << "" << false << 0 << "stop,stopped"
+                                            << "1" << 1 << false;
+    // Shuffle draws the same missing entry again and again: once around the list, then stop.
+    QTest::newRow("shuffle: once around") << "0,1,2,3" << true << 1 << ""
+                                          << "" << 1 << false;
+}
+
+void MainFormEventsTest::endOfSongPassesOverBadEntries()
+{
+    QFETCH(QString, missing);
+    QFETCH(bool, shuffle);
+    QFETCH(int, random);
+    QFETCH(QString, events);
+    QFETCH(QString, opens);
+    QFETCH(int, newCurrent);
+    QFETCH(bool, playing);
+    MainWindowFixture<> f;
+    const QStringList paths = f.fill(4);
+    for (const QString &i : missing.split(u',', Qt::SkipEmptyParts))
+        QVERIFY(QFile::remove(paths[i.toInt()]));
+    f.state.ShuffleMode = shuffle;
+    f.randomResult = random;
+    f.engine->reportState(1);
+    f.module->BarTimer.start();
+    f.form->XaudioPlayer1NotifyInputStreamInfo(1, 3, 128, 44100, 0);
+    f.engine->calls.clear();
+
+    f.engine->reportState(3);
+    for (const QString &event : events.split(u',', Qt::SkipEmptyParts)) {
+        if (event == u"stop")
+            f.module->StopClick();
+        else
+            f.engine->reportState(event == u"playing" ? 1 : 0);
+    }
+    QStringList opened;
+    for (const QString &call : std::as_const(f.engine->calls)) {
+        if (call.startsWith(u"InputOpen "))
+            opened << QString::number(paths.indexOf(call.mid(10)));
+    }
+    QCOMPARE(opened.join(u','), opens);
+    QCOMPARE(f.module->CurrentIndex, newCurrent);
+    QCOMPARE(f.engine->calls.endsWith(QStringLiteral("Play")), playing);
+    QCOMPARE(f.module->BarTimer.isEnabled(), playing);
+    if (!opens.contains(u',') && missing.isEmpty())
+        return;
+    // What the last song showed is gone once a bad entry was met.
+    QCOMPARE(f.form->BitrateText, QStringLiteral("0"));
+    QCOMPARE(f.form->FrequencyText, QStringLiteral("0"));
+}
+
+void MainFormEventsTest::stoppedReportHaltsTheBar()
+{
+    // The engine stops on its own too (an unreadable file, a lost device): the bar must not
+    // go on lighting segments of a song that no longer plays.
+    MainWindowFixture<> f;
+    f.fill(1);
+    f.module->PlayEntry(1, 0, 0);
+    f.engine->reportState(1);
+    QVERIFY(f.module->BarTimer.isEnabled());
+    f.engine->reportState(0);
+    QVERIFY(!f.module->BarTimer.isEnabled());
 }
 
 void MainFormEventsTest::duration_data()

@@ -56,6 +56,7 @@ private Q_SLOTS:
     void withoutTrayTheWindowIsMinimized();
     void hidesClosesPlaylistAndConfigAndAddsTheIcon();
     void openShowsTheWindowAtItsPlaceAndRemovesTheIcon();
+    void openAfterMinimizedThenHiddenShowsTheWindow();
     void exitRemovesTheIconBeforeClosing();
     void clicksOtherThanTheMenuDoNothing_data();
     void clicksOtherThanTheMenuDoNothing();
@@ -108,6 +109,24 @@ void MainFormTrayTest::hidesClosesPlaylistAndConfigAndAddsTheIcon()
     // The drawn icon is not blank.
     const QImage small = icon->icon().pixmap(16, 16).toImage();
     QVERIFY(small.pixelColor(8, 8).alpha() > 0);
+}
+
+void MainFormTrayTest::openAfterMinimizedThenHiddenShowsTheWindow()
+{
+    // No tray at first, so the window was minimized; a tray came later, and the next hide
+    // went there: "open" must bring back a window that can be seen, not an iconic one.
+    Fixture f;
+    f.form->setTrayAvailable([] { return false; });
+    f.form->HideToTray();
+    QVERIFY(f.form->isMinimized());
+    f.hideWithTray();
+    QVERIFY(f.form->isHidden());
+    QVERIFY(f.form->trayIcon());
+
+    f.item("maximizeZorvy1")->trigger();
+    QVERIFY(f.form->isVisible());
+    QVERIFY(!f.form->isMinimized());
+    QVERIFY(!(f.form->windowHandle()->windowStates() & Qt::WindowMinimized));
 }
 
 void MainFormTrayTest::openShowsTheWindowAtItsPlaceAndRemovesTheIcon()

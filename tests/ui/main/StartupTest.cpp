@@ -2,6 +2,7 @@
 #include "core/DataModule.h"
 #include "core/Settings.h"
 #include "core/SharedState.h"
+#include "platform/FilePath.h"
 #include "skin/SkinLayout.h"
 #include "support/FakeEngine.h"
 #include "support/ScriptedDialogs.h"
@@ -325,6 +326,94 @@ private Q_SLOTS:
 
     // The start-up scan adds each folder's files as it reads it and shows "Total" as it goes,
     // so a long scan shows its progress.
+    void sessionComesBack_data()
+    {
+        // The first run's playlist and current entry as names in the music folder; the
+        // second run has the scan on or off, and the folder may lose a file in between.
+        QTest::addColumn<bool>("scan");
+        QTest::addColumn<QStringList>("first");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<QString>("removed");
+        QTest::addColumn<QStringList>("second");
+        QTest::addColumn<int>("secondCurrent");
+
+        QTest::newRow("no scan: the stored list") << false << QStringList {"c.mp3", "a.mp3"} << 1
+                                                  << "" << QStringList {"c.mp3", "a.mp3"} << 1;
+        QTest::newRow("no scan: a gone entry stays listed")
+            << false << QStringList {"c.mp3", "a.mp3"} << 0 << "c.mp3"
+            << QStringList {"c.mp3", "a.mp3"} << 0;
+        QTest::newRow("scan: its own list, the stored current")
+            << true << QStringList {"a.mp3", "b.mp3", "c.mp3"} << 2 << ""
+            << QStringList {"a.mp3", "b.mp3", "c.mp3"} << 2;
+        QTest::newRow("scan: the current is gone from the folder")
+            << true << QStringList {"a.mp3", "b.mp3", "c.mp3"} << 2 << "c.mp3"
+            << QStringList {"a.mp3", "b.mp3"} << 0;
+    }
+
+    void sessionComesBack()
+    {
+        QFETCH(bool, scan);
+        QFETCH(QStringList, first);
+        QFETCH(int, current);
+        QFETCH(QString, removed);
+        QFETCH(QStringList, second);
+        QFETCH(int, secondCurrent);
+        Program program;
+        Music music {"a.mp3", "b.mp3", "c.mp3"};
+        if (scan)
+            program.writeSettings(music.settings());
+        const auto paths = [&music](const QStringList &names) {
+            QStringList list;
+            for (const QString &name : names)
+                list << music.path(name.toUtf8().constData());
+            return list;
+        };
+        {
+            StartedPlayer player(program);
+            player.controller.DataModule1Create(player.settings);
+            player.state.PlaylistFiles.assign(paths(first));
+            player.controller.CurrentIndex = current;
+            player.engine->volume = 0x1000'2000;
+            player.state.BalanceLevel = 30;
+            player.state.Muted = true;
+            player.form.close();
+        }
+        if (!removed.isEmpty())
+            QVERIFY(QFile::remove(music.path(removed.toUtf8().constData())));
+
+        StartedPlayer player(program);
+        player.controller.DataModule1Create(player.settings);
+        QCOMPARE(player.state.PlaylistFiles.items(), paths(second));
+        QCOMPARE(player.controller.CurrentIndex, secondCurrent);
+        QCOMPARE(player.form.TotalText, QString::number(second.size()));
+        QVERIFY(player.state.PlayButtonUp);
+        QCOMPARE(player.engine->volume, quint32(0x1000'2000));
+        QCOMPARE(player.state.BalanceLevel, 30);
+        QVERIFY(player.state.Muted);
+        QVERIFY(player.engine->calls.contains(QStringLiteral("OutputMute")));
+        QVERIFY(player.engine->calls.contains(QStringLiteral("SetOutputVolume 30 255 255")));
+        // The current entry is the one opened last.
+        QStringList opened = player.engine->calls.filter(QStringLiteral("InputOpen "));
+        if (QFile::exists(paths(second).at(secondCurrent)))
+            QCOMPARE(opened.last(), "InputOpen " + paths(second).at(secondCurrent));
+    }
+
+    void storedListWithRawBytesComesBackWhole()
+    {
+        // Names that are not UTF-8 must reach the next run byte for byte.
+        Program program;
+        const QString raw = pathFromBytes("/music/caf\xe9 \xff.mp3");
+        {
+            StartedPlayer player(program);
+            player.controller.DataModule1Create(player.settings);
+            player.state.PlaylistFiles.assign({QStringLiteral("/music/a.mp3"), raw});
+            player.form.close();
+        }
+        StartedPlayer player(program);
+        player.controller.DataModule1Create(player.settings);
+        QCOMPARE(player.state.PlaylistFiles.items(), (QStringList {"/music/a.mp3", raw}));
+    }
+
     void scanShowsItsProgressInTotal()
     {
         Program program;
