@@ -202,6 +202,7 @@ protected:
     virtual void PerformElement(MainElement element, QPoint point);
 
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     /// One volume segment per notch.
     void wheelEvent(QWheelEvent *event) override;
@@ -216,6 +217,9 @@ private:
     SettingsStore *m_settings = nullptr;
     QString m_programFolder;
     bool m_closed = false;
+    /// Set once the native window was minimized: X keeps that in the window's hints, so the
+    /// next map after a hide would come up minimized again.
+    bool m_minimizedOnce = false;
     // Handed-over files wait while a start is under way, so that the next one does not reopen
     // the current entry before the engine has reported that it plays.
     struct InstanceRequest

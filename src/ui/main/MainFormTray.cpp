@@ -62,8 +62,21 @@ void TMainForm::RemoveTrayIcon()
 
 void TMainForm::ShowMainWindow()
 {
+    // Qt leaves the hint of a past minimize on the native window, and a window manager maps
+    // it minimized again: a hidden window that was ever minimized gets a fresh one.
+    if (m_minimizedOnce && !isVisible()) {
+        destroy();
+        m_minimizedOnce = false;
+    }
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
+}
+
+void TMainForm::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        m_minimizedOnce = true;
+    SkinnedWindow::changeEvent(event);
 }
 
 void TMainForm::CloseMainWindow()

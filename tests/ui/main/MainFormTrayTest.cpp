@@ -122,11 +122,21 @@ void MainFormTrayTest::openAfterMinimizedThenHiddenShowsTheWindow()
     f.hideWithTray();
     QVERIFY(f.form->isHidden());
     QVERIFY(f.form->trayIcon());
+    // X keeps the past minimize in the native window's hints, which no platform here shows:
+    // only a fresh native window is sure to map unminimized under a window manager.
+    const WId before = f.form->winId();
 
     f.item("maximizeZorvy1")->trigger();
     QVERIFY(f.form->isVisible());
     QVERIFY(!f.form->isMinimized());
     QVERIFY(!(f.form->windowHandle()->windowStates() & Qt::WindowMinimized));
+    QVERIFY(f.form->winId() != before);
+
+    // A window never minimized keeps its native window through the trip.
+    const WId kept = f.form->winId();
+    f.hideWithTray();
+    f.item("maximizeZorvy1")->trigger();
+    QCOMPARE(f.form->winId(), kept);
 }
 
 void MainFormTrayTest::openShowsTheWindowAtItsPlaceAndRemovesTheIcon()
