@@ -20,7 +20,7 @@
 #  - a press on the exit element during that scan ends the program with code 0.
 # The first two songs are named in bytes that are not UTF-8 (0xE9): the player opens them by
 # those bytes, and titles show U+FFFD in their place.
-# Usage: EndToEndTest.sh BUILD_DIR   (run under xvfb-run)
+# Usage: EndToEndTest.sh BUILD_DIR   (run under an X server: WithXvfb.sh)
 set -euo pipefail
 
 build=${1:?build dir}
