@@ -3,7 +3,9 @@
 #include "platform/FileNames.h"
 #include "skin/SkinFiles.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 #include <QLoggingCategory>
 
 #include <cstdint>
@@ -18,6 +20,10 @@ namespace {
 constexpr qint64 FileHeaderSize = 14;
 // Larger than any skin; a garbage header must not make the reader allocate gigabytes.
 constexpr qint64 MaxSide = 16384;
+// The bitmaps of all three windows together, decoded: 64 Mi pixels (256 MiB at 32 bits a
+// pixel). Each image has its side limit, but a few dozen tiny run-length files that each
+// claim a huge size would still take gigabytes.
+constexpr qint64 SkinPixelBudget = qint64(64) << 20;
 
 enum Compression : quint32
 {
@@ -64,6 +70,43 @@ bool rleComplete(const QByteArray &data, qint64 at, bool fourBit)
         at += (bytes + 1) & ~qint64(1); // absolute runs are padded to a 16-bit boundary
     }
     return false;
+}
+
+struct SkinPixels
+{
+    qint64 total = 0;
+    qint64 largest = 0;
+    QString largestFile;
+};
+
+// The pixels the skin's headers claim, read before anything is decoded. A file that cannot
+// be read or claims no pixels adds nothing: its own load fails.
+SkinPixels skinPixels(const QString &skinFolder)
+{
+    SkinPixels pixels;
+    for (const skinfiles::WindowSkin *window : skinfiles::Windows) {
+        for (const char *fileName : window->bitmaps) {
+            QFile file(pathIgnoringCase(skinFolder + u'/' + QLatin1String(fileName)));
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray head = file.read(26);
+            if (head.size() < 26 || head[0] != 'B' || head[1] != 'M')
+                continue;
+            const bool core = u32(head, 14) == 12;
+            const qint64 width = core ? u16(head, 18) : static_cast<qint32>(u32(head, 18));
+            const qint64 height
+                = core ? u16(head, 20) : std::abs(qint64(static_cast<qint32>(u32(head, 22))));
+            if (width <= 0 || height <= 0)
+                continue;
+            const qint64 count = width * height;
+            pixels.total += count;
+            if (count > pixels.largest) {
+                pixels.largest = count;
+                pixels.largestFile = QString::fromLatin1(fileName);
+            }
+        }
+    }
+    return pixels;
 }
 
 } // namespace
@@ -131,7 +174,22 @@ QImage readSkinBitmap(const QString &fileName)
     if (!bitmapFileComplete(data))
         return QImage();
     QImage image;
-    if (!image.loadFromData(data, "BMP"))
+    // Run-length data may leave pixels unwritten (an early end mark, a delta jump). The reader
+    // keeps an image of the right size and format, so those pixels stay palette index 0
+    // instead of showing whatever the memory held.
+    const quint32 infoSize = u32(data, 14);
+    const quint32 compression = infoSize >= 40 ? u32(data, 30) : quint32(Rgb);
+    if (compression == Rle8 || compression == Rle4) {
+        image = QImage(int(static_cast<qint32>(u32(data, 18))),
+            int(std::abs(static_cast<qint32>(u32(data, 22)))), QImage::Format_Indexed8);
+        if (image.isNull())
+            return QImage();
+        image.fill(0);
+    }
+    QBuffer buffer;
+    buffer.setData(data);
+    QImageReader reader(&buffer, "BMP");
+    if (!reader.read(&image))
         return QImage();
     // The face is opaque: an alpha channel that some writers add has no meaning here.
     return image.convertToFormat(QImage::Format_RGB32);
@@ -154,6 +212,12 @@ SkinBitmaps::SkinBitmaps(std::span<const char *const> fileNames)
 bool SkinBitmaps::LoadSkinBitmaps(const QString &skinFolder)
 {
     FreeSkinBitmaps();
+    if (const SkinPixels pixels = skinPixels(skinFolder); pixels.total > SkinPixelBudget) {
+        qCWarning(lcSkinBitmaps) << "skin too large:" << skinFolder << pixels.total
+                                 << "pixels, largest" << pixels.largestFile;
+        m_failedFile = pixels.largestFile;
+        return false;
+    }
     m_images.resize(m_fileNames.size());
     for (size_t i = 0; i < m_fileNames.size(); ++i) {
         const QString name = QString::fromLatin1(m_fileNames[i]);

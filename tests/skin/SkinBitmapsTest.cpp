@@ -25,31 +25,35 @@ void putU32(QByteArray &data, int at, quint32 value)
         data[at + i] = char((value >> (8 * i)) & 0xff);
 }
 
-// A 2 x 2 bitmap of 8-bit run-length data with a two-colour palette: bottom row index 1
-// (red), top row index 0 (blue).
-QByteArray rle8Bitmap(bool withEnd)
+// A side x side bitmap of 8-bit run-length data with a two-colour palette (index 0 blue,
+// index 1 red) and the given runs.
+QByteArray rle8Bitmap(int side, const QByteArray &runs)
 {
     QByteArray data(62, '\0');
     data[0] = 'B';
     data[1] = 'M';
     putU32(data, 10, 62);
     putU32(data, 14, 40);
-    putU32(data, 18, 2);
-    putU32(data, 22, 2);
+    putU32(data, 18, quint32(side));
+    putU32(data, 22, quint32(side));
     data[26] = 1; // planes
     data[28] = 8; // bits per pixel
     putU32(data, 30, 1); // RLE8
     putU32(data, 46, 2); // colours used
     putU32(data, 54, 0x000000ff); // index 0: blue
     putU32(data, 58, 0x00ff0000); // index 1: red
-    data.append(QByteArray::fromHex("0201"
-                                    "0000"
-                                    "0200"
-                                    "0000"));
-    if (withEnd)
-        data.append(QByteArray::fromHex("0001"));
+    data.append(runs);
     putU32(data, 2, quint32(data.size()));
     return data;
+}
+
+// 2 x 2: bottom row index 1 (red), top row index 0 (blue).
+QByteArray rle8Bitmap(bool withEnd)
+{
+    return rle8Bitmap(2,
+        QByteArray::fromHex(withEnd ? "0201000002000000"
+                                      "0001"
+                                    : "0201000002000000"));
 }
 
 constexpr const char *ThreeFiles[] = {"main.bmp", "m_logo.bmp", "m_vu_2.bmp"};
@@ -63,6 +67,8 @@ private Q_SLOTS:
     void readsOnlyWholeBitmaps_data();
     void readsOnlyWholeBitmaps();
     void rleNeedsItsEndMark();
+    void rlePixelsNeverWrittenAreIndexZero_data();
+    void rlePixelsNeverWrittenAreIndexZero();
     void loadsEveryFileByName();
     void namesIgnoreCase();
     void anyBadFileFailsTheLoad_data();
@@ -151,6 +157,41 @@ void SkinBitmapsTest::rleNeedsItsEndMark()
     QVERIFY(!bitmapFileComplete(rle8Bitmap(false)));
 }
 
+void SkinBitmapsTest::rlePixelsNeverWrittenAreIndexZero_data()
+{
+    QTest::addColumn<QByteArray>("runs");
+    QTest::newRow("end mark at once") << QByteArray::fromHex("0001");
+    QTest::newRow("delta jump, one red pixel") << QByteArray::fromHex("00020510"
+                                                                      "0101"
+                                                                      "0001");
+}
+
+void SkinBitmapsTest::rlePixelsNeverWrittenAreIndexZero()
+{
+    // What the runs leave out must not show whatever the memory held: the same file always
+    // draws the same pixels, those of palette index 0.
+    QFETCH(QByteArray, runs);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("rle.bmp");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(rle8Bitmap(64, runs));
+    file.close();
+    const QImage image = readSkinBitmap(path);
+    QCOMPARE(image.size(), QSize(64, 64));
+    int red = 0;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (pixel == qRgb(255, 0, 0))
+                ++red;
+            else
+                QCOMPARE(pixel, qRgb(0, 0, 255));
+        }
+    }
+    QCOMPARE(red, runs.size() > 2 ? 1 : 0);
+}
+
 void SkinBitmapsTest::loadsEveryFileByName()
 {
     test::TestSkin skin;
@@ -187,6 +228,10 @@ void SkinBitmapsTest::anyBadFileFailsTheLoad_data()
     QTest::newRow("last missing") << "m_vu_2.bmp" << QByteArray();
     QTest::newRow("garbage") << "m_logo.bmp" << QByteArray("GIF89a garbage");
     QTest::newRow("empty file") << "m_logo.bmp" << QByteArray("");
+    // 12 bytes of runs that claim 81 million pixels: beyond the whole skin's budget, refused
+    // before anything is decoded.
+    QTest::newRow("beyond the pixel budget")
+        << "m_logo.bmp" << rle8Bitmap(9000, QByteArray::fromHex("0001"));
 }
 
 void SkinBitmapsTest::anyBadFileFailsTheLoad()
