@@ -30,6 +30,7 @@ private Q_SLOTS:
     void absentFileSectionKey();
     void editSeenAtNextLookUp();
     void fileNameIgnoresCase();
+    void hugeFileReadsAsAbsent();
 
 private:
     QTemporaryDir m_dir;
@@ -138,6 +139,17 @@ void TestSkinLayout::absentFileSectionKey()
     QCOMPARE(layout.ReadInteger(QStringLiteral("Main Logo"), QStringLiteral("X1"), 6), 6);
     QCOMPARE(layout.ReadInteger(QStringLiteral("Main Exit"), QStringLiteral("X1"), 283), 283);
     QCOMPARE(layout.ReadInteger(QStringLiteral("Main Logo"), QStringLiteral("Y1"), 128), 3);
+}
+
+void TestSkinLayout::hugeFileReadsAsAbsent()
+{
+    // A 50 MB layout is never read into memory: every value is its default, as with no file.
+    writeFile(m_fileName, "[Main Logo]\nX1=3\n");
+    QFile file(m_fileName);
+    QVERIFY(file.resize(50 * 1000 * 1000));
+    SkinLayout layout(m_fileName);
+    QCOMPARE(layout.ReadInteger(QStringLiteral("Main Logo"), QStringLiteral("X1"), 6), 6);
+    QVERIFY(!layout.SectionExists(QStringLiteral("Main Logo")));
 }
 
 void TestSkinLayout::editSeenAtNextLookUp()
