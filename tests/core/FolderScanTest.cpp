@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -125,6 +126,61 @@ private Q_SLOTS:
         const QString prefix = root + QLatin1Char('/');
         QCOMPARE(scan.FoundFiles, QStringList {root} + prefixed(prefix, {"a", "b"}));
         QCOMPARE(scan.files, prefixed(prefix, {"linked.mp3", "a/a.mp3", "b/o.mp3"}));
+    }
+
+    // Links that never resolve (to themselves, to each other, through a folder that links
+    // back) are neither files nor folders: the scan passes over them and ends.
+    void linkLoopsThatNeverResolve()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString root = dir.filePath(QStringLiteral("Music"));
+        QVERIFY(makeFile(root + QStringLiteral("/a.mp3")));
+        QVERIFY(makeFile(root + QStringLiteral("/deep/z.mp3")));
+        QVERIFY(makeLink(QStringLiteral("self.mp3"), root + QStringLiteral("/self.mp3")));
+        QVERIFY(makeLink(QStringLiteral("pong.mp3"), root + QStringLiteral("/ping.mp3")));
+        QVERIFY(makeLink(QStringLiteral("ping.mp3"), root + QStringLiteral("/pong.mp3")));
+        QVERIFY(makeLink(QStringLiteral("there"), root + QStringLiteral("/here")));
+        QVERIFY(makeLink(QStringLiteral("here"), root + QStringLiteral("/there")));
+        QVERIFY(makeLink(QStringLiteral("../loop/x.mp3"), root + QStringLiteral("/deep/x.mp3")));
+        QVERIFY(makeLink(QStringLiteral("deep"), root + QStringLiteral("/loop")));
+
+        const auto scan = scanMusicFolder(root);
+
+        const QString prefix = root + QLatin1Char('/');
+        QCOMPARE(scan.FoundFiles, QStringList {root} + prefixed(prefix, {"deep"}));
+        QCOMPARE(scan.files, prefixed(prefix, {"a.mp3", "deep/z.mp3"}));
+    }
+
+    // A folder of 50,000 empty songs is read in one pass, all of them in name order.
+    void manyEmptyFiles()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString root = dir.filePath(QStringLiteral("Music"));
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/sub")));
+        constexpr int Count = 50'000;
+        QStringList expected;
+        for (int i = Count - 1; i >= 0; --i) {
+            const QString path
+                = root + QStringLiteral("/%1 song.mp3").arg(i, 5, 10, QLatin1Char('0'));
+            const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT, 0644);
+            QVERIFY(fd >= 0);
+            ::close(fd);
+            expected.prepend(path);
+        }
+        QVERIFY(makeFile(root + QStringLiteral("/sub/last.mp3")));
+        expected.append(root + QStringLiteral("/sub/last.mp3"));
+
+        QList<qsizetype> perFolder;
+        const auto scan = scanMusicFolder(root, [&](const QStringList &files) {
+            perFolder.append(files.size());
+            return true;
+        });
+
+        QCOMPARE(scan.FoundFiles, (QStringList {root, root + QStringLiteral("/sub")}));
+        QCOMPARE(perFolder, (QList<qsizetype> {Count, 1}));
+        QCOMPARE(scan.files, expected);
     }
 
     void unreadableFolderIsSkipped()
