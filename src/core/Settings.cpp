@@ -147,14 +147,18 @@ void SettingsStore::WriteValues(const std::vector<Value> &values)
     }
     const Value &first = values.front();
     const QString folder = QFileInfo(m_fileName).absolutePath();
-    if (!QDir().mkpath(folder))
+    if (!QDir().mkpath(folder)) {
+        reportFailedWrite(m_fileName, QStringLiteral("its folder cannot be made"));
         failedToCreate(first.section);
+    }
 
     // Start from the file as it is now, so that nothing else in it is lost. A file that exists
     // but cannot be read is left alone rather than replaced by these few values.
     IniFile file;
-    if (IniFile::load(m_fileName, SettingsOptions, file) == IniFile::Status::Unreadable)
+    if (IniFile::load(m_fileName, SettingsOptions, file) == IniFile::Status::Unreadable) {
+        reportFailedWrite(m_fileName, QStringLiteral("it cannot be read, so it is left as it is"));
         failedToSet(first.name);
+    }
     for (const Value &value : values)
         file.setValue(value.section, value.name, value.text);
     if (!file.save(m_fileName))

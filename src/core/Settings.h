@@ -15,8 +15,8 @@ struct SharedState;
 /// The settings file: sections GENERAL, PLAYLIST, EQUALIZER and SKINS, every value a string.
 /// Reads see the file as it is at that moment; a missing, unreadable or corrupt file gives the
 /// defaults. Every write replaces the whole file atomically, so a crash never leaves it half
-/// written (where the folder cannot be written but the file can, the file is written in
-/// place). A write that fails throws std::runtime_error and leaves the old file as it was.
+/// written, not even in a folder that cannot be written. A write that fails throws
+/// std::runtime_error, tells why on stderr and leaves the old file as it was.
 class SettingsStore
 {
 public:

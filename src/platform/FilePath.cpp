@@ -6,7 +6,9 @@
 #include <QStringDecoder>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -299,6 +301,13 @@ bool replaceFile(const QString &path, const QByteArray &bytes)
     const qsizetype slash = target.lastIndexOf('/');
     const QByteArray folder = slash < 0 ? QByteArray() : target.left(slash + 1);
 
+    const auto fail = [&path]() {
+        // A short write sets no errno: a full disk or the file size limit.
+        reportFailedWrite(path,
+            errno != 0 ? QString::fromLocal8Bit(std::strerror(errno))
+                       : QStringLiteral("the disk is full or the file too large"));
+        return false;
+    };
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
@@ -306,12 +315,13 @@ bool replaceFile(const QString &path, const QByteArray &bytes)
             = folder + ".zorvy-" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
         fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
-            return false;
+            return fail();
     }
     if (fd < 0)
-        return false;
+        return fail();
     bool written = !exists || ::fchmod(fd, existing.st_mode & 07777) == 0;
     for (qsizetype done = 0; written && done < bytes.size();) {
+        errno = 0;
         const ssize_t step = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
         if (step < 0 && errno == EINTR)
             continue;
@@ -319,12 +329,22 @@ bool replaceFile(const QString &path, const QByteArray &bytes)
         done += step > 0 ? step : 0;
     }
     written = written && ::fsync(fd) == 0;
+    const int writeError = errno;
     written = ::close(fd) == 0 && written;
     if (!written || ::rename(temporary.constData(), target.constData()) != 0) {
+        const int error = written ? errno : writeError;
         ::unlink(temporary.constData());
-        return false;
+        errno = error;
+        return fail();
     }
     return true;
+}
+
+void reportFailedWrite(const QString &path, const QString &reason)
+{
+    const QByteArray line
+        = "zorvy: cannot write " + pathToBytes(path) + ": " + reason.toLocal8Bit() + '\n';
+    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
 }
 
 } // namespace zorvy

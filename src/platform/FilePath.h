@@ -56,7 +56,10 @@ int openPath(const QString &path, int flags);
 /// Replaces the file's content atomically (QSaveFile's way, which cannot take such paths): the
 /// bytes go to a new file in the same folder, which then takes the name, so a failed write
 /// leaves the old file whole. A replaced file keeps its permissions; a link keeps pointing to
-/// the file it names. False when it could not be done.
+/// the file it names. False when it could not be done; the reason then goes to stderr.
 bool replaceFile(const QString &path, const QByteArray &bytes);
+/// Tells on stderr that a file the program keeps could not be written, and why: the one trace
+/// left where no window can show it (a close at logout, a run from a script).
+void reportFailedWrite(const QString &path, const QString &reason);
 
 } // namespace zorvy

@@ -1,5 +1,7 @@
 #include "platform/IniFile.h"
 
+#include "platform/FilePath.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -255,17 +257,23 @@ QByteArray IniFile::toBytes() const
 bool IniFile::save(const QString &fileName, QString *error) const
 {
     const QByteArray data = toBytes();
+    // Never written in place, not even where the folder is locked and the file is not: a kill
+    // or a full disk meanwhile would leave a cut file where a whole one was.
     QSaveFile file(fileName);
-    // A folder this user cannot write may hold a file the user can: write that file in place
-    // rather than fail (not atomic then, but nothing better is possible there).
-    file.setDirectWriteFallback(true);
     // commit() alone took a short write (file size limit) for success and replaced the file
     // with a cut one; flush and compare the size first.
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.flush()
-        || file.size() != data.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
+    const bool opened = file.open(QIODevice::WriteOnly);
+    const bool whole
+        = opened && file.write(data) == data.size() && file.flush() && file.size() == data.size();
+    if (!whole || !file.commit()) {
+        // A short write gives Qt no reason of its own.
+        const QString reason = opened && !whole
+            ? QStringLiteral("the disk is full or the file too large")
+            : file.errorString();
         file.cancelWriting();
+        reportFailedWrite(fileName, reason);
+        if (error)
+            *error = reason;
         return false;
     }
     return true;

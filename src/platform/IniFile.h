@@ -81,8 +81,8 @@ public:
     void setValue(const QString &section, const QString &key, const QString &value);
 
     QByteArray toBytes() const;
-    /// Replaces fileName atomically with toBytes(); on failure the old file stays as it was.
-    /// In a folder that cannot be written, a writable file is overwritten in place instead.
+    /// Replaces fileName atomically with toBytes(); on failure (a folder that cannot be
+    /// written, a full disk) the old file stays as it was and the reason goes to stderr.
     bool save(const QString &fileName, QString *error = nullptr) const;
 
 private:

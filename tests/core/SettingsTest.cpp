@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <optional>
 #include <stdexcept>
 
 #include <sys/resource.h>
@@ -353,15 +354,18 @@ void TestSettings::defaultFileName()
 void TestSettings::lockedFolder_data()
 {
     QTest::addColumn<bool>("fileWritable");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("writable file is written in place") << true << QString();
-    QTest::newRow("locked file stays") << false << "Failed to set data for 'PosLeft'";
+    QTest::addColumn<bool>("diskFull");
+    // Writing in place could leave a cut file behind (a kill, a full disk): the stored file
+    // stays as it is whenever it cannot be replaced whole.
+    QTest::newRow("writable file stays") << true << false;
+    QTest::newRow("writable file, disk full, stays") << true << true;
+    QTest::newRow("locked file stays") << false << false;
 }
 
 void TestSettings::lockedFolder()
 {
     QFETCH(bool, fileWritable);
-    QFETCH(QString, message);
+    QFETCH(bool, diskFull);
     const QString folder = QFileInfo(m_fileName).absolutePath();
     QVERIFY(QDir().mkpath(folder));
     const QByteArray old = "[GENERAL]\nPosLeft=5\n; mine\n[SKINS]\nDirectory=Old skin\n";
@@ -379,6 +383,9 @@ void TestSettings::lockedFolder()
         if (!user.ok())
             QSKIP("cannot drop root's powers here");
         SettingsStore store(m_fileName);
+        std::optional<FileSizeLimit> limit;
+        if (diskFull)
+            limit.emplace(8);
         try {
             store.WriteInteger(General, QStringLiteral("PosLeft"), 7);
         } catch (const std::runtime_error &error) {
@@ -386,8 +393,8 @@ void TestSettings::lockedFolder()
         }
     }
     QVERIFY(QFile::setPermissions(folder, traversable | QFile::WriteOwner));
-    QCOMPARE(thrown, message);
-    QCOMPARE(readFile(m_fileName), fileWritable ? QByteArray(old).replace("=5", "=7") : old);
+    QCOMPARE(thrown, QStringLiteral("Failed to set data for 'PosLeft'"));
+    QCOMPARE(readFile(m_fileName), old);
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
