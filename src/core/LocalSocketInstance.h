@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/InstanceMessage.h"
 #include "core/SingleInstance.h"
 
 #include <QDeadlineTimer>
@@ -7,6 +8,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <vector>
 
 class QLocalServer;
 class QLocalSocket;
@@ -32,12 +34,21 @@ namespace zorvy {
 /// no zero byte). Its answer is the acknowledgement, a 32-bit big-endian byte count and that
 /// many bytes: the status text for "status", nothing for the others. A player that predates
 /// commands acknowledges and ignores them, as it ignores any message holding a zero byte.
+///
+/// Peers are served as their bytes come, so none waits for another. What one may cost is
+/// bounded: MaxConnections at once (a new one ends the oldest), one message being decoded and
+/// MaxMessageSize unread bytes each, and while more than MaxUnreadAnswers of its answers wait
+/// to be read, nothing more is taken from it. A connection that completes no message for
+/// IdleConnectionMs is ended.
 class LocalSocketInstance : public SingleInstance
 {
     Q_OBJECT
 public:
-    static constexpr quint32 MaxMessageSize = 64 * 1024;
+    static constexpr quint32 MaxMessageSize = InstanceMessageDecoder::MaxSize;
     static constexpr char Acknowledge = 0x06;
+    static constexpr int MaxConnections = 32;
+    static constexpr qint64 MaxUnreadAnswers = 64 * 1024;
+    static constexpr int IdleConnectionMs = 10000;
 
     explicit LocalSocketInstance(QObject *parent = nullptr);
     ~LocalSocketInstance() override;
@@ -57,13 +68,22 @@ public:
     void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
 
 private:
+    class Peer;
+
     void acceptConnections();
-    void readMessages(QLocalSocket *socket);
-    void takeCommand(QLocalSocket *socket, const QByteArray &payload);
+    void readMessages(Peer *peer);
+    void take(Peer *peer, const InstanceMessage &message);
+    void forget(Peer *peer);
     bool connectToRunning(QLocalSocket &socket, const QDeadlineTimer &deadline) const;
+    /// Sends the framed messages and waits for count answers (with a framed text each when
+    /// framedAnswers), whose texts go to reply.
+    bool deliver(const QByteArray &messages, int count, bool framedAnswers, QByteArray *reply,
+        const char *what) const;
+    void runAlone(const QString &reason);
 
     std::unique_ptr<QLockFile> m_lock;
     QPointer<QLocalServer> m_server;
+    std::vector<Peer *> m_peers; // the oldest first
     int m_timeoutMs = 5000;
 };
 
