@@ -137,7 +137,6 @@ public:
     {
         socket->setParent(this);
         idle.setSingleShot(true);
-        idle.setInterval(IdleConnectionMs);
     }
 
     QLocalSocket *socket;
@@ -145,6 +144,7 @@ public:
     QTimer idle;
     bool reading = false;
     bool ending = false;
+    bool warned = false;
 };
 
 void LocalSocketInstance::runAlone(const QString &reason)
@@ -183,7 +183,7 @@ void LocalSocketInstance::acceptConnections()
             forget(peer);
             peer->socket->abort();
         });
-        peer->idle.start();
+        peer->idle.start(m_idleMs);
         readMessages(peer);
     }
 }
@@ -221,7 +221,7 @@ void LocalSocketInstance::readMessages(Peer *peer)
             break;
         }
         take(peer, message);
-        peer->idle.start();
+        peer->idle.start(m_idleMs);
     }
     peer->reading = false;
 }
@@ -258,7 +258,10 @@ void LocalSocketInstance::take(Peer *peer, const InstanceMessage &message)
             Qt::QueuedConnection);
         break;
     case Kind::BadCommand:
-        qCWarning(lcInstance) << "ignored a malformed command";
+        // Once a connection: a peer that sends nothing else must not flood the log.
+        if (!peer->warned)
+            qCWarning(lcInstance) << "ignored a malformed command";
+        peer->warned = true;
         break;
     case Kind::NotAPath:
     case Kind::Incomplete:

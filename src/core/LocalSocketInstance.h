@@ -39,7 +39,7 @@ namespace zorvy {
 /// bounded: MaxConnections at once (a new one ends the oldest), one message being decoded and
 /// MaxMessageSize unread bytes each, and while more than MaxUnreadAnswers of its answers wait
 /// to be read, nothing more is taken from it. A connection that completes no message for
-/// IdleConnectionMs is ended.
+/// IdleConnectionMs (setIdleTimeout) is ended.
 class LocalSocketInstance : public SingleInstance
 {
     Q_OBJECT
@@ -66,6 +66,8 @@ public:
 
     /// How long a second start waits for the running instance (to listen, then to acknowledge).
     void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
+    /// How long the running instance waits for a peer to complete its next message.
+    void setIdleTimeout(int milliseconds) { m_idleMs = milliseconds; }
 
 private:
     class Peer;
@@ -85,6 +87,7 @@ private:
     QPointer<QLocalServer> m_server;
     std::vector<Peer *> m_peers; // the oldest first
     int m_timeoutMs = 5000;
+    int m_idleMs = IdleConnectionMs;
 };
 
 } // namespace zorvy
