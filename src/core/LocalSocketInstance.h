@@ -26,8 +26,8 @@ namespace zorvy {
 /// Wire format: each path is one message, a 32-bit big-endian byte count and that many bytes of
 /// the path's file-system encoding; the receiver answers each message with one byte as soon as
 /// it has read it, and passes the path on afterwards, from the event loop. A message over
-/// 64 KiB ends its connection unheard; one holding a zero byte, or empty, is acknowledged and
-/// ignored.
+/// 64 KiB ends its connection unheard, once the answers to those before it are out; one holding
+/// a zero byte, or empty, is acknowledged and ignored.
 ///
 /// A command is a message whose first byte is zero: then its name (lower-case letters and
 /// "-"), and, when it has one, a zero byte and its argument in the path's encoding (which holds
