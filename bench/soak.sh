@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Resident memory of build/zorvy over a long run: it goes through SONGS short songs (10,000 by
-# default) with the silent real-time output under Xvfb, letting every tenth play to its end and
-# skipping the others in turn by MPRIS calls, key presses of B and later starts (--next), with
-# pauses, volume changes and --status asked in between. Prints the resident memory once the
+# default, in a repeating list) with the silent real-time output under Xvfb, letting every tenth
+# play to its end and skipping the others in turn by MPRIS calls, key presses of B and later
+# starts (--next), with pauses, volume changes and --status asked in between. Prints the resident memory once the
 # player is up (start), after half the songs (middle) and after the last (end), and the growth.
 # Usage: bench/soak.sh [BUILD_DIR] [SONGS]
 set -euo pipefail
@@ -18,12 +18,12 @@ source "$(dirname "$0")/xvfb-session.sh" 97
 export DBUS_SESSION_BUS_ADDRESS
 trap 'kill "${pid:-}" "$bus" "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
 
-fail() { echo "soak: $*" >&2; exit 1; }
+fail() { echo "soak: $*" >&2; cat "$work/player.log" >&2 2>/dev/null; exit 1; }
 
-# A few distinct quarter-second songs, each linked under many names.
+# A few distinct short songs, each linked under many names.
 mkdir "$work/music"
 for tone in 330 440 550 660; do
-    sox -q -n -r 44100 -c 2 "$work/t.wav" synth 0.25 sine "$tone"
+    sox -q -n -r 44100 -c 2 "$work/t.wav" synth 0.6 sine "$tone"
     lame --silent -b 128 "$work/t.wav" "$work/tone$tone.mp3"
 done
 rm "$work/t.wav"
@@ -47,13 +47,20 @@ wait_for() { # seconds command...
     done
 }
 
-"$zorvy" "$work/music" >/dev/null 2>&1 &
+"$zorvy" "$work/music" >"$work/player.log" 2>&1 &
 pid=$!
-playing() { status | grep -q $'^state\tplaying'; }
+listening() { [ -S "$XDG_RUNTIME_DIR/zorvy.socket" ]; }
+wait_for 60 listening || fail "the player did not start"
+playing() { [[ $(status) == *$'state\tplaying'* ]]; }
 wait_for 60 playing || fail "the player did not start playing"
 window=$(xdotool search --onlyvisible --pid "$pid" | head -n 1)
 [ -n "$window" ] || fail "no window"
 wait_for 10 mpris Play || fail "no MPRIS service"
+# Songs that end during a slow step move the player on as well: the list repeats, so it never
+# runs out before the steps do.
+dbus-send --session --type=method_call --dest=org.mpris.MediaPlayer2.zorvy /org/mpris/MediaPlayer2 \
+    org.freedesktop.DBus.Properties.Set string:org.mpris.MediaPlayer2.Player string:LoopStatus \
+    variant:string:Playlist
 sleep 1
 start=$(rss)
 echo "start: $start KiB resident, $songs songs"
@@ -61,7 +68,7 @@ echo "start: $start KiB resident, $songs songs"
 # One step moves one song on; which way depends on the step.
 step() {
     case $(($1 % 10)) in
-        0) sleep 0.4 ;; # played to its end
+        0) sleep 0.8 ;; # played to its end
         1 | 4 | 8) mpris Next ;;
         2) xdotool windowfocus --sync "$window" key b ;;
         3) "$zorvy" --next ;;
