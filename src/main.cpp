@@ -113,6 +113,7 @@ int main(int argc, char **argv)
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &mainForm,
         [&mainForm](QSessionManager &) { mainForm.storeSession(); });
     mainForm.show();
+    instance->tellRunningAlone();
 
     TDataModule1 dataModule(state, *mainForm.XaudioPlayer1, mainForm);
     mainForm.DataModule1 = &dataModule;

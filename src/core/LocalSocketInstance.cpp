@@ -28,7 +28,6 @@ Q_LOGGING_CATEGORY(lcInstance, "zorvy.instance")
 
 const char SocketName[] = "zorvy.socket";
 const char LockName[] = "zorvy.lock";
-constexpr int IdleConnectionMs = 10000;
 
 bool fitsSocketAddress(const QByteArray &folder)
 {
@@ -62,14 +61,6 @@ QByteArray frame(const QByteArray &payload)
     QByteArray message(4, Qt::Uninitialized);
     qToBigEndian<quint32>(quint32(payload.size()), message.data());
     return message + payload;
-}
-
-// Names of commands: lower-case letters and "-", as the command line's options.
-bool isCommandName(const QByteArray &name)
-{
-    return !name.isEmpty() && std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || c == '-';
-    });
 }
 
 } // namespace
@@ -110,7 +101,7 @@ bool LocalSocketInstance::tryBecomePrimary()
 {
     const QString folder = socketFolder();
     if (folder.isEmpty()) {
-        qCWarning(lcInstance) << "no private folder for the instance socket; running alone";
+        runAlone(QStringLiteral("there is no private folder for the instance socket"));
         return true;
     }
     m_lock = std::make_unique<QLockFile>(folder + QLatin1Char('/') + QLatin1String(LockName));
@@ -119,7 +110,7 @@ bool LocalSocketInstance::tryBecomePrimary()
     if (!m_lock->tryLock(0)) {
         if (m_lock->error() == QLockFile::LockFailedError)
             return false;
-        qCWarning(lcInstance) << "cannot take the instance lock; running alone";
+        runAlone(QStringLiteral("the instance lock in %1 cannot be taken").arg(folder));
         return true;
     }
 
@@ -129,7 +120,7 @@ bool LocalSocketInstance::tryBecomePrimary()
     m_server = new QLocalServer(this);
     connect(m_server, &QLocalServer::newConnection, this, &LocalSocketInstance::acceptConnections);
     if (!m_server->listen(path)) {
-        qCWarning(lcInstance) << "cannot listen on" << path << m_server->errorString();
+        runAlone(QStringLiteral("it cannot listen on %1 (%2)").arg(path, m_server->errorString()));
         return true;
     }
     // The folder already keeps others out; this closes the socket itself as well.
@@ -137,93 +128,146 @@ bool LocalSocketInstance::tryBecomePrimary()
     return true;
 }
 
+// One connection: its bytes decoded as they come, and the clock it must complete messages by.
+class LocalSocketInstance::Peer : public QObject
+{
+public:
+    explicit Peer(QLocalSocket *connection)
+        : socket(connection)
+    {
+        socket->setParent(this);
+        idle.setSingleShot(true);
+    }
+
+    QLocalSocket *socket;
+    InstanceMessageDecoder decoder;
+    QTimer idle;
+    bool reading = false;
+    bool ending = false;
+    bool warned = false;
+};
+
+void LocalSocketInstance::runAlone(const QString &reason)
+{
+    qCWarning(lcInstance).noquote() << reason + QStringLiteral("; running alone");
+    m_aloneReason = reason;
+}
+
 void LocalSocketInstance::acceptConnections()
 {
     while (m_server && m_server->hasPendingConnections()) {
         QLocalSocket *socket = m_server->nextPendingConnection();
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         if (!peerIsSameUser(socket->socketDescriptor())) {
             qCWarning(lcInstance) << "refused a connection from another user";
             socket->abort();
             socket->deleteLater();
             continue;
         }
-        // A sender that stalls mid-message is dropped; others are served meanwhile.
-        auto *idle = new QTimer(socket);
-        idle->setSingleShot(true);
-        idle->setInterval(IdleConnectionMs);
-        connect(idle, &QTimer::timeout, socket, [socket] {
-            socket->abort();
-            socket->deleteLater();
+        // The oldest has had its time; a start handing over now must not wait behind it.
+        if (m_peers.size() >= size_t(MaxConnections)) {
+            qCWarning(lcInstance) << "too many connections; ended the oldest";
+            Peer *oldest = m_peers.front();
+            forget(oldest);
+            oldest->socket->abort();
+        }
+        auto *peer = new Peer(socket);
+        peer->setParent(this);
+        m_peers.push_back(peer);
+        socket->setReadBufferSize(MaxMessageSize);
+        connect(socket, &QLocalSocket::disconnected, peer, [this, peer] { forget(peer); });
+        connect(socket, &QLocalSocket::readyRead, peer, [this, peer] { readMessages(peer); });
+        // A peer held back by its unread answers goes on once it reads them.
+        connect(socket, &QLocalSocket::bytesWritten, peer, [this, peer] { readMessages(peer); });
+        // A peer that stalls, or drips its bytes, is dropped; others are served meanwhile.
+        connect(&peer->idle, &QTimer::timeout, peer, [this, peer] {
+            forget(peer);
+            peer->socket->abort();
         });
-        idle->start();
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket, idle] {
-            idle->start();
-            readMessages(socket);
-        });
-        readMessages(socket);
+        peer->idle.start(m_idleMs);
+        readMessages(peer);
     }
 }
 
-void LocalSocketInstance::readMessages(QLocalSocket *socket)
+void LocalSocketInstance::forget(Peer *peer)
 {
-    while (socket->bytesAvailable() >= 4) {
-        char header[4];
-        socket->peek(header, 4);
-        const quint32 length = qFromBigEndian<quint32>(header);
-        if (length > MaxMessageSize) {
-            qCWarning(lcInstance) << "dropped an oversized message of" << length << "bytes";
-            socket->abort();
-            socket->deleteLater();
-            return;
-        }
-        if (socket->bytesAvailable() < 4 + qint64(length))
-            return;
-        socket->skip(4);
-        const QByteArray payload = socket->read(length);
-        if (payload.startsWith('\0')) {
-            takeCommand(socket, payload);
+    const auto found = std::find(m_peers.begin(), m_peers.end(), peer);
+    if (found == m_peers.end())
+        return;
+    m_peers.erase(found);
+    peer->idle.stop();
+    peer->deleteLater();
+}
+
+void LocalSocketInstance::readMessages(Peer *peer)
+{
+    // Writing an answer may report bytes written at once: the loop below goes on by itself.
+    if (peer->reading)
+        return;
+    peer->reading = true;
+    QLocalSocket *socket = peer->socket;
+    while (!peer->ending && socket->bytesToWrite() <= MaxUnreadAnswers) {
+        const InstanceMessage message = peer->decoder.next();
+        if (message.kind == InstanceMessage::Kind::Incomplete) {
+            if (socket->bytesAvailable() == 0)
+                break;
+            peer->decoder.feed(socket->read(peer->decoder.room()));
             continue;
         }
-        socket->write(&Acknowledge, 1);
-        socket->flush();
-        // File names hold no zero byte and are never empty: such a message names no file.
-        if (payload.isEmpty() || payload.contains('\0'))
-            continue;
-        // Taken later, from the event loop: a receiver may show a message box, whose event loop
-        // must not run inside this socket's read handler (the socket may go meanwhile). Queued
-        // calls keep their order, so the paths do too.
+        if (message.kind == InstanceMessage::Kind::Oversized) {
+            qCWarning(lcInstance) << "dropped an oversized message; ended its connection";
+            // Closed once the answers to the messages before it are out; nothing more is read.
+            peer->ending = true;
+            socket->disconnectFromServer();
+            break;
+        }
+        take(peer, message);
+        peer->idle.start(m_idleMs);
+    }
+    peer->reading = false;
+}
+
+// Each message is answered as it is taken, and passed on later, from the event loop: a receiver
+// may show a message box, whose event loop must not run inside this socket's read handler (the
+// socket may go meanwhile). Queued calls keep their order, so the messages do too.
+void LocalSocketInstance::take(Peer *peer, const InstanceMessage &message)
+{
+    using Kind = InstanceMessage::Kind;
+    QByteArray answer(1, Acknowledge);
+    if (message.kind == Kind::Command || message.kind == Kind::BadCommand) {
+        const bool status = message.kind == Kind::Command && message.name == "status";
+        QByteArray text = status && m_statusReply ? m_statusReply() : QByteArray();
+        text.truncate(MaxMessageSize);
+        answer += frame(text);
+    }
+    peer->socket->write(answer);
+    peer->socket->flush();
+
+    switch (message.kind) {
+    case Kind::Path:
         QMetaObject::invokeMethod(
-            this, [this, path = pathFromBytes(payload)] { Q_EMIT instanceFile(path); },
+            this, [this, path = pathFromBytes(message.path)] { Q_EMIT instanceFile(path); },
             Qt::QueuedConnection);
+        break;
+    case Kind::Command:
+        if (message.name == "status")
+            break;
+        QMetaObject::invokeMethod(
+            this,
+            [this, command = QString::fromLatin1(message.name),
+                path = pathFromBytes(message.argument)] { Q_EMIT instanceCommand(command, path); },
+            Qt::QueuedConnection);
+        break;
+    case Kind::BadCommand:
+        // Once a connection: a peer that sends nothing else must not flood the log.
+        if (!peer->warned)
+            qCWarning(lcInstance) << "ignored a malformed command";
+        peer->warned = true;
+        break;
+    case Kind::NotAPath:
+    case Kind::Incomplete:
+    case Kind::Oversized:
+        break;
     }
-}
-
-void LocalSocketInstance::takeCommand(QLocalSocket *socket, const QByteArray &payload)
-{
-    const QByteArray body = payload.mid(1);
-    const qsizetype split = body.indexOf('\0');
-    const QByteArray name = split < 0 ? body : body.left(split);
-    const QByteArray argument = split < 0 ? QByteArray() : body.mid(split + 1);
-    const bool valid = isCommandName(name) && !argument.contains('\0');
-    const bool status = valid && name == "status";
-    QByteArray answer = status && m_statusReply ? m_statusReply() : QByteArray();
-    answer.truncate(MaxMessageSize);
-    socket->write(QByteArray(1, Acknowledge) + frame(answer));
-    socket->flush();
-    if (!valid) {
-        qCWarning(lcInstance) << "ignored a malformed command";
-        return;
-    }
-    if (status)
-        return;
-    // Taken from the event loop in their turn among the files, as the files are.
-    QMetaObject::invokeMethod(
-        this,
-        [this, command = QString::fromLatin1(name), path = pathFromBytes(argument)] {
-            Q_EMIT instanceCommand(command, path);
-        },
-        Qt::QueuedConnection);
 }
 
 QByteArray LocalSocketInstance::commandMessage(const RemoteCommand &command)
@@ -263,6 +307,46 @@ bool LocalSocketInstance::connectToRunning(
     return true;
 }
 
+bool LocalSocketInstance::deliver(const QByteArray &messages, int count, bool framedAnswers,
+    QByteArray *reply, const char *what) const
+{
+    if (count == 0)
+        return true;
+    const QDeadlineTimer deadline(m_timeoutMs);
+    QLocalSocket socket;
+    if (!connectToRunning(socket, deadline))
+        return false;
+    socket.write(messages);
+    QByteArray received;
+    for (int answered = 0; answered < count;) {
+        // Each answer: the acknowledgement, then, for commands, a framed text.
+        const qsizetype header = framedAnswers ? 5 : 1;
+        if (received.size() >= header) {
+            const quint32 length
+                = framedAnswers ? qFromBigEndian<quint32>(received.constData() + 1) : 0;
+            if (received.at(0) != Acknowledge || length > MaxMessageSize) {
+                qCWarning(lcInstance) << "the running instance answered out of turn";
+                return false;
+            }
+            if (received.size() >= header + qsizetype(length)) {
+                if (reply)
+                    *reply += received.mid(header, length);
+                received.remove(0, header + length);
+                ++answered;
+                continue;
+            }
+        }
+        if (socket.bytesAvailable() == 0
+            && !socket.waitForReadyRead(int(qMax<qint64>(deadline.remainingTime(), 0)))) {
+            qCWarning(lcInstance) << "the running instance did not take all" << what;
+            return false;
+        }
+        received += socket.readAll();
+    }
+    socket.disconnectFromServer();
+    return true;
+}
+
 bool LocalSocketInstance::sendCommands(const QList<RemoteCommand> &commands, QByteArray *reply)
 {
     QByteArray messages;
@@ -276,39 +360,7 @@ bool LocalSocketInstance::sendCommands(const QList<RemoteCommand> &commands, QBy
         messages += frame(message);
         ++count;
     }
-    if (count == 0)
-        return true;
-    const QDeadlineTimer deadline(m_timeoutMs);
-    QLocalSocket socket;
-    if (!connectToRunning(socket, deadline))
-        return false;
-    socket.write(messages);
-    QByteArray received;
-    for (int answered = 0; answered < count;) {
-        // Each answer: the acknowledgement, then a framed text.
-        if (received.size() >= 5) {
-            const quint32 length = qFromBigEndian<quint32>(received.constData() + 1);
-            if (received.at(0) != Acknowledge || length > MaxMessageSize) {
-                qCWarning(lcInstance) << "the running instance answered out of turn";
-                return false;
-            }
-            if (received.size() >= 5 + qsizetype(length)) {
-                if (reply)
-                    *reply += received.mid(5, length);
-                received.remove(0, 5 + length);
-                ++answered;
-                continue;
-            }
-        }
-        if (socket.bytesAvailable() == 0
-            && !socket.waitForReadyRead(int(qMax<qint64>(deadline.remainingTime(), 0)))) {
-            qCWarning(lcInstance) << "the running instance did not take all commands";
-            return false;
-        }
-        received += socket.readAll();
-    }
-    socket.disconnectFromServer();
-    return true;
+    return deliver(messages, count, true, reply, "commands");
 }
 
 bool LocalSocketInstance::sendArguments(const QStringList &arguments)
@@ -326,25 +378,7 @@ bool LocalSocketInstance::sendArguments(const QStringList &arguments)
         messages += frame(path);
         ++count;
     }
-    if (count == 0)
-        return true;
-
-    const QDeadlineTimer deadline(m_timeoutMs);
-    QLocalSocket socket;
-    if (!connectToRunning(socket, deadline))
-        return false;
-    socket.write(messages);
-    int acknowledged = 0;
-    while (acknowledged < count) {
-        if (socket.bytesAvailable() == 0
-            && !socket.waitForReadyRead(int(qMax<qint64>(deadline.remainingTime(), 0)))) {
-            qCWarning(lcInstance) << "the running instance did not take all files";
-            return false;
-        }
-        acknowledged += int(socket.readAll().count(Acknowledge));
-    }
-    socket.disconnectFromServer();
-    return true;
+    return deliver(messages, count, false, nullptr, "files");
 }
 
 } // namespace zorvy

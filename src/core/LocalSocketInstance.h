@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/InstanceMessage.h"
 #include "core/SingleInstance.h"
 
 #include <QDeadlineTimer>
@@ -7,6 +8,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <vector>
 
 class QLocalServer;
 class QLocalSocket;
@@ -24,20 +26,29 @@ namespace zorvy {
 /// Wire format: each path is one message, a 32-bit big-endian byte count and that many bytes of
 /// the path's file-system encoding; the receiver answers each message with one byte as soon as
 /// it has read it, and passes the path on afterwards, from the event loop. A message over
-/// 64 KiB ends its connection unheard; one holding a zero byte, or empty, is acknowledged and
-/// ignored.
+/// 64 KiB ends its connection unheard, once the answers to those before it are out; one holding
+/// a zero byte, or empty, is acknowledged and ignored.
 ///
 /// A command is a message whose first byte is zero: then its name (lower-case letters and
 /// "-"), and, when it has one, a zero byte and its argument in the path's encoding (which holds
 /// no zero byte). Its answer is the acknowledgement, a 32-bit big-endian byte count and that
 /// many bytes: the status text for "status", nothing for the others. A player that predates
 /// commands acknowledges and ignores them, as it ignores any message holding a zero byte.
+///
+/// Peers are served as their bytes come, so none waits for another. What one may cost is
+/// bounded: MaxConnections at once (a new one ends the oldest), one message being decoded and
+/// MaxMessageSize unread bytes each, and while more than MaxUnreadAnswers of its answers wait
+/// to be read, nothing more is taken from it. A connection that completes no message for
+/// IdleConnectionMs (setIdleTimeout) is ended.
 class LocalSocketInstance : public SingleInstance
 {
     Q_OBJECT
 public:
-    static constexpr quint32 MaxMessageSize = 64 * 1024;
+    static constexpr quint32 MaxMessageSize = InstanceMessageDecoder::MaxSize;
     static constexpr char Acknowledge = 0x06;
+    static constexpr int MaxConnections = 32;
+    static constexpr qint64 MaxUnreadAnswers = 64 * 1024;
+    static constexpr int IdleConnectionMs = 10000;
 
     explicit LocalSocketInstance(QObject *parent = nullptr);
     ~LocalSocketInstance() override;
@@ -55,16 +66,28 @@ public:
 
     /// How long a second start waits for the running instance (to listen, then to acknowledge).
     void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
+    /// How long the running instance waits for a peer to complete its next message.
+    void setIdleTimeout(int milliseconds) { m_idleMs = milliseconds; }
 
 private:
+    class Peer;
+
     void acceptConnections();
-    void readMessages(QLocalSocket *socket);
-    void takeCommand(QLocalSocket *socket, const QByteArray &payload);
+    void readMessages(Peer *peer);
+    void take(Peer *peer, const InstanceMessage &message);
+    void forget(Peer *peer);
     bool connectToRunning(QLocalSocket &socket, const QDeadlineTimer &deadline) const;
+    /// Sends the framed messages and waits for count answers (with a framed text each when
+    /// framedAnswers), whose texts go to reply.
+    bool deliver(const QByteArray &messages, int count, bool framedAnswers, QByteArray *reply,
+        const char *what) const;
+    void runAlone(const QString &reason);
 
     std::unique_ptr<QLockFile> m_lock;
     QPointer<QLocalServer> m_server;
+    std::vector<Peer *> m_peers; // the oldest first
     int m_timeoutMs = 5000;
+    int m_idleMs = IdleConnectionMs;
 };
 
 } // namespace zorvy

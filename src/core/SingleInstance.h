@@ -51,6 +51,12 @@ public:
     /// In the running instance: the answer to a "status" command, made at once when it comes.
     void setStatusReply(std::function<QByteArray()> status) { m_statusReply = std::move(status); }
 
+    /// Why this start runs as a player of its own although others may run (the rule could not
+    /// be set up); empty when the rule holds.
+    QString aloneReason() const { return m_aloneReason; }
+    /// Tells the user once, in a message box, when this start runs alone for that reason.
+    void tellRunningAlone();
+
 Q_SIGNALS:
     /// In the running instance: one handed-over path, an absolute path in the sender's terms.
     /// Emitted from the event loop once the message has been read and acknowledged, never
@@ -62,6 +68,10 @@ Q_SIGNALS:
 
 protected:
     std::function<QByteArray()> m_statusReply;
+    QString m_aloneReason;
+
+private:
+    bool m_toldAlone = false;
 };
 
 } // namespace zorvy
