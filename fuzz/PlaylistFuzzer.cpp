@@ -1,0 +1,41 @@
+// The playlist readers: the plain format, an extended list (by its header, or as .m3u8) and a
+// .pls file, all from the same bytes. A list written back reads as the same entries.
+
+#include "FuzzSupport.h"
+
+#include "core/PlaylistFile.h"
+
+#include <QDir>
+
+using namespace zorvy;
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    fuzz::startApplication();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const QByteArray bytes = fuzz::inputBytes(data, size);
+    if (isBinaryData(bytes))
+        return 0; // refused before any parser sees it
+
+    const QStringList plain = parsePlaylist(bytes);
+    for (const QString &entry : plain)
+        FUZZ_CHECK(!entry.contains(u'\r') && !entry.contains(u'\n') && !entry.contains(QChar()));
+    FUZZ_CHECK(parsePlaylist(formatPlaylist(plain)) == plain);
+    FUZZ_CHECK(parsePlaylistFile(bytes, QStringLiteral("/music/list.lst")) == plain
+        || bytes.startsWith("#EXTM3U") || bytes.startsWith("\xEF\xBB\xBF#EXTM3U"));
+
+    for (const char *name : {"/music/list.m3u8", "/music/list.pls", "/music/list.m3u"}) {
+        const QStringList entries = parsePlaylistFile(bytes, QString::fromLatin1(name));
+        for (const QString &entry : entries) {
+            // Resolved: absolute paths, or addresses kept as written.
+            FUZZ_CHECK(!entry.isEmpty());
+            FUZZ_CHECK(entry.startsWith(u'/') || entry.contains(QStringLiteral("://")));
+        }
+        FUZZ_CHECK(entries.size() <= plain.size());
+    }
+    return 0;
+}
