@@ -25,10 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const QString &entry : plain)
         FUZZ_CHECK(!entry.contains(u'\r') && !entry.contains(u'\n') && !entry.contains(QChar()));
     FUZZ_CHECK(parsePlaylist(formatPlaylist(plain)) == plain);
-    FUZZ_CHECK(parsePlaylistFile(bytes, QStringLiteral("/music/list.lst")) == plain
-        || bytes.startsWith("#EXTM3U") || bytes.startsWith("\xEF\xBB\xBF#EXTM3U"));
+    // An .m3u file without the extended header is a plain list.
+    const bool header = bytes.startsWith("#EXTM3U") || bytes.startsWith("\xEF\xBB\xBF#EXTM3U");
+    FUZZ_CHECK(header || parsePlaylistFile(bytes, QStringLiteral("/music/list.m3u")) == plain);
 
     for (const char *name : {"/music/list.m3u8", "/music/list.pls", "/music/list.m3u"}) {
+        if (!header && QByteArrayView(name).endsWith(".m3u"))
+            continue;
         const QStringList entries = parsePlaylistFile(bytes, QString::fromLatin1(name));
         for (const QString &entry : entries) {
             // Resolved: absolute paths, or addresses kept as written.
