@@ -20,8 +20,7 @@ struct Fields
 
 Fields fieldsOf(const TMP3Info &info)
 {
-    return {info.Title(), info.Artist(), info.Album(), info.Year(), info.Comment(),
-        info.GenreID()};
+    return {info.Title(), info.Artist(), info.Album(), info.Year(), info.Comment(), info.GenreID()};
 }
 
 } // namespace

@@ -9,6 +9,24 @@
 
 using namespace zorvy;
 
+namespace {
+
+// "#EXTM3U" alone on the first line, or followed by a blank, after an optional byte-order mark.
+bool hasExtendedHeader(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    const QByteArrayView header("#EXTM3U");
+    if (!bytes.startsWith(header))
+        return false;
+    if (bytes.size() == header.size())
+        return true;
+    const char next = bytes.at(header.size());
+    return next == '\r' || next == '\n' || next == '\0' || QChar::isSpace(uchar(next));
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     fuzz::startApplication();
@@ -26,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(!entry.contains(u'\r') && !entry.contains(u'\n') && !entry.contains(QChar()));
     FUZZ_CHECK(parsePlaylist(formatPlaylist(plain)) == plain);
     // An .m3u file without the extended header is a plain list.
-    const bool header = bytes.startsWith("#EXTM3U") || bytes.startsWith("\xEF\xBB\xBF#EXTM3U");
+    const bool header = hasExtendedHeader(bytes);
     FUZZ_CHECK(header || parsePlaylistFile(bytes, QStringLiteral("/music/list.m3u")) == plain);
 
     for (const char *name : {"/music/list.m3u8", "/music/list.pls", "/music/list.m3u"}) {

@@ -26,9 +26,8 @@ Claim claimOf(const QByteArray &data)
 {
     const auto byte = [&data](qsizetype at) { return qint64(static_cast<uchar>(data[at])); };
     const auto u16 = [&](qsizetype at) { return byte(at) | byte(at + 1) << 8; };
-    const auto i32 = [&](qsizetype at) {
-        return qint64(qint32(quint32(u16(at) | u16(at + 2) << 16)));
-    };
+    const auto i32
+        = [&](qsizetype at) { return qint64(qint32(quint32(u16(at) | u16(at + 2) << 16))); };
     if (data.size() < 26)
         return {};
     if (u16(14) == 12 && u16(16) == 0)
