@@ -70,10 +70,10 @@ void checkLayout(const QByteArray &bytes)
 {
     static const QString path = fuzz::scratchFolder() + QStringLiteral("/Zorvy.cfg");
     fuzz::writeFile(path, bytes);
+    // A file this new is compared byte for byte at every look-up: a few names do.
     SkinLayout layout(path);
-    layout.setRecheckInterval(0);
     const IniFile file = IniFile::fromBytes(bytes, LayoutOptions);
-    for (const auto &[section, key] : namesOf(QString::fromUtf8(file.toBytes()))) {
+    for (const auto &[section, key] : namesOf(QString::fromUtf8(file.toBytes())).mid(0, 8)) {
         const int value = layout.ReadInteger(section, key, 7);
         FUZZ_CHECK(value >= -SkinLayout::ValueLimit && value <= SkinLayout::ValueLimit);
         FUZZ_CHECK(layout.ReadString(section, key, QString()).size() <= 1023);

@@ -35,6 +35,18 @@ Claim claimOf(const QByteArray &data)
     return {i32(18), std::abs(i32(22))};
 }
 
+// Every bitmap of the skin as an empty file, so that each name is found as it is spelled (a
+// missing one would be looked for in the folder's listing, many times an input).
+QString skinFolder()
+{
+    const QString folder = fuzz::scratchFolder();
+    for (const skinfiles::WindowSkin *window : skinfiles::Windows) {
+        for (const char *name : window->bitmaps)
+            fuzz::writeFile(folder + u'/' + QLatin1String(name), QByteArray());
+    }
+    return folder;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -51,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (claim.width * claim.height > DecodedPixelLimit)
         return 0;
 
-    static const QString folder = fuzz::scratchFolder();
+    static const QString folder = skinFolder();
     const auto &names = skinfiles::MainWindowSkin.bitmaps;
     fuzz::writeFile(folder + u'/' + QLatin1String(names[0]), bytes);
 
@@ -62,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(image.width() == claim.width && image.height() == claim.height);
     }
 
-    // The other files are missing: the load stops at the first that fails.
+    // The other files are empty: the load stops at the first that fails.
     SkinBitmaps bitmaps(names);
     FUZZ_CHECK(!bitmaps.LoadSkinBitmaps(folder) && !bitmaps.isLoaded());
     FUZZ_CHECK(bitmaps.failedFile() == QLatin1String(names[image.isNull() ? 0 : 1]));

@@ -25,6 +25,11 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
 limits=(-timeout=1 -rss_limit_mb=512 -malloc_limit_mb=512 -detect_leaks=1)
 
+# The targets that read files write each input to a scratch folder: in memory where possible.
+scratch=$(mktemp -d -p /dev/shm zorvy-fuzz.XXXXXX 2>/dev/null || mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+export TMPDIR="$scratch"
+
 failed=()
 summary=()
 while read -r target; do
@@ -32,8 +37,7 @@ while read -r target; do
     binary="build-fuzz/fuzz_$target"
     runs="build-fuzz/fuzz-runs/$target"
     rm -rf "$runs"
-    mkdir -p "$runs/new" "$runs/tmp"
-    export TMPDIR="$PWD/$runs/tmp"
+    mkdir -p "$runs/new"
 
     regressions=()
     if [ -d "fuzz/regressions/$target" ]; then
