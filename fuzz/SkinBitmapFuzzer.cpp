@@ -13,8 +13,9 @@ using namespace zorvy;
 namespace {
 
 // Decoding is linear in the pixels a header claims, and the skin's budget allows far more than
-// fit in the fuzzer's time for one input; headers beyond this only meet the byte checks.
-constexpr qint64 DecodedPixelLimit = qint64(1) << 22;
+// the fuzzer should spend on one input; headers beyond 512 x 512 (several times the largest
+// shipped bitmap) only meet the byte checks.
+constexpr qint64 DecodedPixelLimit = qint64(1) << 18;
 
 struct Claim
 {
