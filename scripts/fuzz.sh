@@ -75,4 +75,4 @@ if [ ${#failed[@]} -gt 0 ]; then
     echo "Fuzzing failed: ${failed[*]} (inputs and logs in build-fuzz/fuzz-runs/)" >&2
     exit 1
 fi
-echo "Fuzzing found nothing."
+echo "No fuzz target failed."
