@@ -153,6 +153,17 @@ const QString MissingFileMessage = QStringLiteral("File doesn`t exist !");
 const QString FormatMessage = QStringLiteral("Wrong file format !");
 const QString SaveMessage = QStringLiteral("File doesn`t exist or is not valid !");
 
+// UTF-8, or Latin-1 when the bytes are not valid UTF-8.
+QString decodeText(const QByteArray &bytes)
+{
+    // Stateless: a multi-byte sequence cut off at the field's end counts as invalid UTF-8.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return QString::fromLatin1(bytes);
+    return text;
+}
+
 // Each field ends at its own first zero byte: most tags pad with zeros, and cutting the whole
 // block at its first zero would empty every field after a short title.
 QString decodeField(const QByteArray &block, Field field)
@@ -162,22 +173,21 @@ QString decodeField(const QByteArray &block, Field field)
         bytes.truncate(zero);
     while (!bytes.isEmpty() && bytes.back() == ' ')
         bytes.chop(1);
-    // Stateless: a multi-byte sequence cut off at the field's end counts as invalid UTF-8.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        return QString::fromLatin1(bytes);
-    return text;
+    return decodeText(bytes);
 }
 
 // Latin-1 when every character fits, so 8-bit readers still show the text; otherwise UTF-8,
-// cut before a character that would not fit whole.
+// cut before a character that would not fit whole. Latin-1 bytes that form valid UTF-8 would
+// read back as other characters ("Ã©" as "é"), so such text goes as UTF-8 too.
 QByteArray encodeField(const QString &text, Field field)
 {
     const bool fitsLatin1
         = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
-    if (fitsLatin1)
-        return text.toLatin1().left(field.size);
+    if (fitsLatin1) {
+        const QByteArray latin1 = text.toLatin1().left(field.size);
+        if (decodeText(latin1) == QString::fromLatin1(latin1))
+            return latin1;
+    }
     QByteArray bytes = text.toUtf8();
     if (bytes.size() <= field.size)
         return bytes;

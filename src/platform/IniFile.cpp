@@ -144,7 +144,9 @@ void IniFile::parse(QStringView text)
         if (end < 0)
             end = text.size();
         QStringView line = text.sliced(start, end - start);
-        if (line.endsWith(u'\r'))
+        // CR LF, or CR CR LF from a file whose line ends were converted twice: a CR kept in a
+        // value would make a number unreadable, and writing back would drop it anyway.
+        while (line.endsWith(u'\r'))
             line.chop(1);
         addLine(line);
         start = end + 1;

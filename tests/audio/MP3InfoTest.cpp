@@ -352,6 +352,10 @@ private Q_SLOTS:
         QTest::newRow("even cut") << omega.repeated(30) << QByteArray("\xce\xa9").repeated(15)
                                   << omega.repeated(15);
         // 'a' + 15 two-byte characters is 31 bytes: the last one does not fit whole.
+        // Its Latin-1 bytes C3 A9 would read back as the UTF-8 of U+00E9.
+        QTest::newRow("Latin-1 that reads as UTF-8")
+            << "\u00c3\u00a9" << QByteArray("\xc3\x83\xc2\xa9") + QByteArray(26, ' ')
+            << "\u00c3\u00a9";
         QTest::newRow("cut before a split")
             << "a" + omega.repeated(15) << "a" + QByteArray("\xce\xa9").repeated(14) + " "
             << "a" + omega.repeated(14);

@@ -92,6 +92,9 @@ void TestIniFile::lookUp_data()
                                      << "C:\\Music, a;b=c";
     QTest::newRow("latin-1 bytes") << QByteArray("[A]\nk=Caf\xE9\n") << "A"
                                    << "k" << QString::fromUtf8("Café");
+    QTest::newRow("line ends converted twice") << QByteArray("[A]\r\r\nk=1\r\r\n") << "A"
+                                               << "k"
+                                               << "1";
     QTest::newRow("binary garbage") << QByteArray("\x00\x01[\xFF\n=\x00=\n[", 10) << "A"
                                     << "k" << QString();
 }

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (preset fuzz, build-fuzz/) and runs each for SECONDS (default 60):
+# first over its kept regression inputs (fuzz/regressions/<target>/), then the fuzzer from its
+# seeds (fuzz/corpus/<target>/, read only: new inputs go to build-fuzz/fuzz-runs/<target>/).
+# Every input has 1 s and 512 MiB; a crash, leak, timeout or out-of-memory fails the run, and
+# the input that did it is left in build-fuzz/fuzz-runs/<target>/. SECONDS=0 replays the
+# regression inputs only. Prints each target's executions per second and features (ft:).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-60}"
+if ! [[ "$seconds" =~ ^[0-9]+$ ]]; then
+    echo "usage: $0 [SECONDS]" >&2
+    exit 2
+fi
+
+launcher=()
+if command -v ccache >/dev/null; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake --preset fuzz "${launcher[@]}" >/dev/null
+cmake --build build-fuzz --parallel "$(nproc)" --target zorvy_fuzzers
+
+export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export QT_QPA_PLATFORM=offscreen
+limits=(-timeout=1 -rss_limit_mb=512 -malloc_limit_mb=512 -detect_leaks=1)
+
+# The targets that read files write each input to a scratch folder: in memory where possible.
+scratch=$(mktemp -d -p /dev/shm zorvy-fuzz.XXXXXX 2>/dev/null || mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+export TMPDIR="$scratch"
+
+failed=()
+summary=()
+while read -r target; do
+    [ -n "$target" ] || continue
+    binary="build-fuzz/fuzz_$target"
+    runs="build-fuzz/fuzz-runs/$target"
+    rm -rf "$runs"
+    mkdir -p "$runs/new"
+
+    regressions=()
+    if [ -d "fuzz/regressions/$target" ]; then
+        mapfile -t regressions < <(find "fuzz/regressions/$target" -type f | sort)
+    fi
+    if [ ${#regressions[@]} -gt 0 ]; then
+        echo "== $target: ${#regressions[@]} regression inputs"
+        if ! "$binary" "${limits[@]}" "${regressions[@]}" >"$runs/regressions.log" 2>&1; then
+            tail -n 40 "$runs/regressions.log"
+            failed+=("$target (regression inputs)")
+            continue
+        fi
+    fi
+    [ "$seconds" -gt 0 ] || continue
+
+    echo "== $target: fuzzing for $seconds s"
+    if ! "$binary" "${limits[@]}" -max_total_time="$seconds" -print_final_stats=1 \
+        -artifact_prefix="$runs/" "$runs/new" "fuzz/corpus/$target" >"$runs/fuzz.log" 2>&1; then
+        tail -n 60 "$runs/fuzz.log"
+        failed+=("$target")
+    fi
+    # The last status line holds the features reached; the final stats the speed.
+    features=$(grep -o 'ft: [0-9]*' "$runs/fuzz.log" | tail -n 1 | cut -d' ' -f2)
+    speed=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$runs/fuzz.log" | grep -o '[0-9]*$')
+    runs_done=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$runs/fuzz.log" \
+        | grep -o '[0-9]*$')
+    summary+=("$(printf '%-12s %8s exec/s %10s runs  ft: %s' "$target" "${speed:-?}" \
+        "${runs_done:-?}" "${features:-?}")")
+done <build-fuzz/fuzzers.txt
+
+for line in "${summary[@]}"; do
+    echo "$line"
+done
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "Fuzzing failed: ${failed[*]} (inputs and logs in build-fuzz/fuzz-runs/)" >&2
+    exit 1
+fi
+echo "No fuzz target failed."
