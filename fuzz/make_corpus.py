@@ -105,3 +105,15 @@ write("arguments", "help", args(2**62, "-h"))
 write("arguments", "uris",
       args(200_000_000, "file:///music/a%20b.mp3", "file://localhost/x?y#z", "file://host/z",
            "/org/zorvy/track/3", "Playlist", "enqueue", b"/raw/\xff\xfe.mp3"))
+
+
+# Instance messages: the first byte sets the chunk size, then framed messages as a peer sends.
+def framed(payload):
+    return struct.pack(">I", len(payload)) + payload
+
+
+write("instance_message", "paths", b"\x03" + framed(b"/music/a.mp3") + framed(b"/m/\xff.mp3"))
+write("instance_message", "commands",
+      b"\x00" + framed(b"\0status") + framed(b"\0enqueue\0/music/b.mp3") + framed(b"\0BAD"))
+write("instance_message", "odd", b"\x10" + framed(b"") + framed(b"a\0b") + framed(b"/x")[:5])
+write("instance_message", "oversized", b"\xff" + framed(b"/ok") + struct.pack(">I", 65537) + b"xx")
