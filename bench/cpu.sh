@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # CPU seconds per minute of music that build/zorvy uses while it plays a song with its window
 # visible (VU meter running; the song's level rises and falls three times a second, so the
-# bars move as they do with music) under Xvfb, beside the mpg123 command-line player on the same song
-# over the same span, in interleaved rounds; medians, and the median of the per-round ratios.
+# bars move as they do with music) under Xvfb, beside the mpg123 command-line player on the
+# same song over the same span, in interleaved rounds; medians, and the median of the
+# per-round ratios.
 #   silent:  zorvy on its silent real-time output; mpg123 decoding to no output (-t), which is
 #            the decode work alone (it has no paced silent output)
 #   default: both on the default output, a private sound server with a null sink (only when
@@ -13,7 +14,7 @@ build=${1:-build}
 seconds=${2:-60}
 rounds=${3:-3}
 # shellcheck source=bench/xvfb-session.sh
-source "$(dirname "$0")/xvfb-session.sh" 98
+source "$(dirname "$0")/xvfb-session.sh"
 
 sox -q -n -r 44100 -c 2 "$work/song.wav" synth $((seconds + 10)) sine 440 sine 660 remix 1 2 tremolo 3 70
 lame --silent -b 192 "$work/song.wav" "$work/song.mp3"

@@ -11,7 +11,7 @@ build=${1:-build}
 runs=${2:-10}
 memory_runs=${3:-3}
 # shellcheck source=bench/xvfb-session.sh
-source "$(dirname "$0")/xvfb-session.sh" 97
+source "$(dirname "$0")/xvfb-session.sh"
 
 sox -q -n -r 44100 -c 2 "$work/song.wav" synth 30 sine 440 sine 660 remix 1 2
 lame --silent -b 192 "$work/song.wav" "$work/song.mp3"
@@ -39,7 +39,14 @@ start_once() {
     # shellcheck disable=SC2046
     $(command_of "$1") >/dev/null 2>&1 &
     pid=$!
-    until xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; do sleep 0.002; done
+    until xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; do
+        if ! kill -0 "$pid" 2>/dev/null || [ $(($(date +%s%N) - start)) -gt 20000000000 ]; then
+            echo "$1 showed no window within 20 s" >&2
+            kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
+            exit 1
+        fi
+        sleep 0.002
+    done
     now=$(date +%s%N)
     result=$(((now - start) / 1000000))
     if [ -n "${2:-}" ]; then
