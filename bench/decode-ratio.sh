@@ -14,7 +14,7 @@ trap 'rm -f "$csv"' EXIT
     --benchmark_enable_random_interleaving=true --benchmark_repetitions="$repetitions" \
     --benchmark_report_aggregates_only=false --benchmark_format=csv >"$csv" 2>/dev/null
 awk -F, '
-    /^name,/ { for (i = 1; i <= NF; ++i) column[$i] = i; next }
+    /^name,/ { for (i = 1; i <= NF; ++i) { h = $i; gsub(/"/, "", h); column[h] = i }; next }
     {
         name = $1; gsub(/"/, "", name)
         wall = $column["real_time"]; cpu = $column["audio_s_per_cpu_s"]

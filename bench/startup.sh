@@ -37,11 +37,12 @@ start_once() {
     rm -rf "$XDG_CONFIG_HOME" && mkdir -p "$XDG_CONFIG_HOME"
     start=$(date +%s%N)
     # shellcheck disable=SC2046
-    $(command_of "$1") >/dev/null 2>&1 &
+    $(command_of "$1") >"$work/output" 2>&1 &
     pid=$!
     until xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; do
         if ! kill -0 "$pid" 2>/dev/null || [ $(($(date +%s%N) - start)) -gt 20000000000 ]; then
-            echo "$1 showed no window within 20 s" >&2
+            echo "$1 showed no window within 20 s:" >&2
+            cat "$work/output" >&2
             kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
             exit 1
         fi
