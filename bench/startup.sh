@@ -1,45 +1,92 @@
 #!/usr/bin/env bash
-# Start-up time to a visible window and resident memory two seconds after start, of
-# build/zorvy against a minimal Qt program that shows one 350x200 image.
-# Usage: bench/startup.sh [BUILD_DIR] [RUNS]    (starts its own Xvfb)
+# Start-up time to the first mapped window, and resident memory two seconds after it maps, of
+# build/zorvy (without a song, and with one that it plays) against a minimal Qt program that
+# shows one 350x200 image, in interleaved rounds: medians, and the median of the per-round
+# ratios to the minimal program. Every start gets a fresh settings folder. The player runs on
+# the default output, a private sound server with a null sink, when pulseaudio is installed;
+# else on its silent output (the line says which).
+# Usage: bench/startup.sh [BUILD_DIR] [RUNS] [MEMORY_RUNS]    (starts its own Xvfb)
 set -euo pipefail
 build=${1:-build}
 runs=${2:-10}
+memory_runs=${3:-3}
 # shellcheck source=bench/xvfb-session.sh
-source "$(dirname "$0")/xvfb-session.sh" 97
+source "$(dirname "$0")/xvfb-session.sh"
 
-# Milliseconds from exec to the first visible window of the process.
-time_to_window() {
-    local start pid now
+sox -q -n -r 44100 -c 2 "$work/song.wav" synth 30 sine 440 sine 660 remix 1 2
+lame --silent -b 192 "$work/song.wav" "$work/song.mp3"
+rm "$work/song.wav"
+output=silent
+if [ -n "$pulse" ]; then
+    unset ZORVY_AUDIO
+    output=default
+fi
+
+command_of() {
+    case $1 in
+    minimal) echo "$build/zorvy-minimal" ;;
+    zorvy) echo "$build/zorvy" ;;
+    zorvy-song) echo "$build/zorvy $work/song.mp3" ;;
+    esac
+}
+
+# Starts one program; prints the milliseconds from exec to its first visible window, or with
+# memory set, its resident memory in KiB two seconds after that.
+start_once() {
+    local start pid now result
+    rm -rf "$XDG_CONFIG_HOME" && mkdir -p "$XDG_CONFIG_HOME"
     start=$(date +%s%N)
-    "$@" >/dev/null 2>&1 &
+    # shellcheck disable=SC2046
+    $(command_of "$1") >"$work/output" 2>&1 &
     pid=$!
-    until xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; do sleep 0.002; done
+    until xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; do
+        if ! kill -0 "$pid" 2>/dev/null || [ $(($(date +%s%N) - start)) -gt 20000000000 ]; then
+            echo "$1 showed no window within 20 s:" >&2
+            cat "$work/output" >&2
+            kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
+            exit 1
+        fi
+        sleep 0.002
+    done
     now=$(date +%s%N)
+    result=$(((now - start) / 1000000))
+    if [ -n "${2:-}" ]; then
+        sleep 2
+        result=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")
+    fi
     kill "$pid"; wait "$pid" 2>/dev/null || true
-    echo $(((now - start) / 1000000))
+    echo "$result"
 }
 
-rss_after_2s() {
-    local pid rss
-    "$@" >/dev/null 2>&1 &
-    pid=$!
-    sleep 2
-    rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")
-    kill "$pid"; wait "$pid" 2>/dev/null || true
-    echo $((rss / 1024))
+kinds=(minimal zorvy zorvy-song)
+declare -A times rss
+for round in $(seq "$runs"); do
+    for i in 0 1 2; do
+        kind=${kinds[$(((i + round) % 3))]}
+        times[$kind]+="$(start_once "$kind") "
+    done
+done
+for round in $(seq "$memory_runs"); do
+    for i in 0 1 2; do
+        kind=${kinds[$(((i + round) % 3))]}
+        rss[$kind]+="$(start_once "$kind" memory) "
+    done
+done
+
+ratios() {
+    paste <(printf '%s\n' $1) <(printf '%s\n' $2) | awk '$2 > 0 {print $1 / $2}' | median
 }
-
-median() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
-
-measure() {
-    local name=$1; shift
-    local times=() t
-    for _ in $(seq "$runs"); do times+=("$(time_to_window "$@")"); done
-    t=$(printf '%s\n' "${times[@]}" | median)
-    printf '%-10s first window: median %4d ms of %d runs (%s)   RSS after 2 s: %d MiB\n' \
-        "$name" "$t" "$runs" "${times[*]}" "$(rss_after_2s "$@")"
-}
-
-measure minimal "$build/zorvy-minimal"
-measure zorvy "$build/zorvy"
+echo "$runs rounds of start-up, $memory_runs of memory, player on the $output output" \
+    "(load: $(cut -d' ' -f1-3 /proc/loadavg))"
+for kind in "${kinds[@]}"; do
+    t=$(printf '%s\n' ${times[$kind]} | median)
+    m=$(printf '%s\n' ${rss[$kind]} | median)
+    printf '%-10s first window: median %4d ms (%s)  RSS 2 s after: median %.1f MiB' \
+        "$kind" "$t" "${times[$kind]% }" "$(awk -v k="$m" 'BEGIN {print k / 1024}')"
+    if [ "$kind" != minimal ]; then
+        printf '   ratios to minimal: time %.2f, memory %.2f' \
+            "$(ratios "${times[$kind]}" "${times[minimal]}")" \
+            "$(ratios "${rss[$kind]}" "${rss[minimal]}")"
+    fi
+    echo
+done

@@ -174,7 +174,25 @@ void Mpg123Engine::setOutputVolume(quint32 volume)
 
 OutputPeaks Mpg123Engine::readPeaks()
 {
-    return {m_peakLeft.exchange(0), m_peakRight.exchange(0), m_channels.load()};
+    int left = m_peakLeft.exchange(0);
+    int right = m_peakRight.exchange(0);
+    {
+        std::lock_guard lock(m_peakMutex);
+        UnheardPeaks &u = m_unheard;
+        std::int64_t heard = u.anchorPosition;
+        if (u.running) {
+            const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(
+                std::chrono::steady_clock::now() - u.anchorTime);
+            heard += elapsed.count() * u.rate / 1000000;
+        }
+        // A block counts once it is heard to within 10 ms, the meter's own resolution.
+        while (!u.blocks.empty() && u.blocks.front().end <= heard + u.rate / 100) {
+            left = std::max(left, u.blocks.front().left);
+            right = std::max(right, u.blocks.front().right);
+            u.blocks.pop_front();
+        }
+    }
+    return {left, right, m_channels.load()};
 }
 
 QByteArray Mpg123Engine::outputDriver() const

@@ -5,6 +5,7 @@
 #include <QByteArray>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -121,6 +122,25 @@ private:
     std::atomic<int> m_peakLeft {0};
     std::atomic<int> m_peakRight {0};
     std::atomic<int> m_channels {2};
+    // Peaks of blocks written but not heard yet, with the clock that tells when each is heard:
+    // the reader takes those heard by the time it reads, so the meter moves with the sound
+    // without the worker waking for it at every tick.
+    struct BlockPeak
+    {
+        std::int64_t end; // position just past the block
+        int left;
+        int right;
+    };
+    struct UnheardPeaks
+    {
+        std::deque<BlockPeak> blocks;
+        std::int64_t anchorPosition = 0; // heard at anchorTime; where it stands unless running
+        std::chrono::steady_clock::time_point anchorTime;
+        long rate = 0;
+        bool running = false;
+    };
+    std::mutex m_peakMutex;
+    UnheardPeaks m_unheard; // guarded by m_peakMutex
 
     std::unique_ptr<LengthScanner> m_scanner;
     std::unique_ptr<Worker> m_worker;

@@ -17,8 +17,8 @@ using std::chrono::milliseconds;
 
 void Mpg123Engine::Worker::run()
 {
+    // The output opens at the first play: a start without a song loads no output module.
     m_decoder = newDecoder();
-    openOutput();
     std::unique_lock lock(e.m_mutex);
     for (;;) {
         while (!e.m_commands.empty()) {
@@ -151,7 +151,7 @@ void Mpg123Engine::Worker::closeInput()
     m_decoderDone = false;
     m_idleReads = 0;
     m_written = 0;
-    m_unheardPeaks.clear();
+    dropPeaks();
     m_pausedPosition = 0;
     m_reportedPosition = -1;
     m_timePending = false;
@@ -174,6 +174,7 @@ void Mpg123Engine::Worker::play()
         anchorClock(m_written);
     }
     m_mode = PlayerState::Playing;
+    syncPeakClock();
     reportState(PlayerState::Playing);
     reportTime(heardPosition(), true);
 }
@@ -186,6 +187,7 @@ void Mpg123Engine::Worker::pause()
     if (m_outputStarted)
         out123_pause(m_output.get());
     m_mode = PlayerState::Paused;
+    syncPeakClock();
     reportState(PlayerState::Paused);
     reportTime(m_pausedPosition, true);
 }
@@ -196,6 +198,7 @@ void Mpg123Engine::Worker::stop()
     m_mode = PlayerState::Stopped;
     if (m_hasInput)
         seek(0);
+    syncPeakClock();
     reportState(PlayerState::Stopped);
 }
 
@@ -228,7 +231,7 @@ void Mpg123Engine::Worker::seek(double fraction)
     if (m_outputStarted)
         out123_drop(m_output.get());
     m_written = landed >= 0 ? std::int64_t(landed) : 0;
-    m_unheardPeaks.clear();
+    dropPeaks();
     m_decoderDone = false;
     m_idleReads = 0;
     m_pausedPosition = m_written;

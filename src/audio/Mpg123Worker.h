@@ -6,7 +6,6 @@
 #include <QLoggingCategory>
 
 #include <chrono>
-#include <deque>
 #include <optional>
 #include <vector>
 
@@ -15,6 +14,12 @@ Q_DECLARE_LOGGING_CATEGORY(lcEngine)
 namespace zorvy {
 
 using Clock = std::chrono::steady_clock;
+
+inline void raisePeak(std::atomic<int> &peak, int value)
+{
+    int seen = peak.load(std::memory_order_relaxed);
+    while (value > seen && !peak.compare_exchange_weak(seen, value, std::memory_order_relaxed)) { }
+}
 
 // Everything here runs on the engine's thread, apart from construction. Its parts by concern:
 // commands and the input (Mpg123Worker.cpp), the output device (Mpg123WorkerOutput.cpp),
@@ -46,6 +51,7 @@ private:
     void stop();
     void seek(double fraction);
     Clock::duration step();
+    Clock::duration untilHeard(std::int64_t heard, std::int64_t target) const;
     void endOfInput();
     void writeBlock(unsigned char *data, size_t bytes);
     void applySound(bool force);
@@ -84,15 +90,13 @@ private:
     Clock::time_point m_reportedAt;
     bool m_timePending = false;
 
-    // Peaks of blocks written but not heard yet, so the meter moves with the sound.
-    struct BlockPeak
-    {
-        std::int64_t end;
-        int left;
-        int right;
-    };
-    std::deque<BlockPeak> m_unheardPeaks;
-    void publishPeaks(std::int64_t heard);
+    // Below the low mark of audio written ahead the worker decodes until the high mark, then
+    // sleeps: one wake-up for many blocks.
+    bool m_filling = false;
+    bool m_outputOpened = false; // the output is opened at the first play, not at start
+    void syncPeakClock();
+    void publishAllPeaks();
+    void dropPeaks();
 
     quint32 m_soundSeen = 0; // the engine's change count the decoder's factors were set from
     // Channels whose gain is 0: the decoder's synthesis still rings out for a moment after

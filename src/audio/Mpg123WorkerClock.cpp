@@ -22,19 +22,54 @@ void Mpg123Engine::Worker::anchorClock(std::int64_t position)
 {
     m_anchorPosition = position;
     m_anchorTime = Clock::now();
+    syncPeakClock();
 }
 
-// Time codes follow the heard position every quarter second of audio, never more than ten a
-// second of wall time; a forced one (start, seek, end) waits for that limit too.
+// The meter's reader works out what is heard with the same clock as the worker.
+void Mpg123Engine::Worker::syncPeakClock()
+{
+    const bool running = m_mode == PlayerState::Playing && m_pacing == Pacing::RealTime;
+    std::lock_guard lock(e.m_peakMutex);
+    UnheardPeaks &u = e.m_unheard;
+    u.running = running;
+    u.anchorPosition = m_mode == PlayerState::Paused ? m_pausedPosition
+        : running                                    ? m_anchorPosition
+                                                     : m_written;
+    u.anchorTime = m_anchorTime;
+    u.rate = m_rate;
+}
+
+void Mpg123Engine::Worker::publishAllPeaks()
+{
+    std::lock_guard lock(e.m_peakMutex);
+    for (const BlockPeak &block : e.m_unheard.blocks) {
+        raisePeak(e.m_peakLeft, block.left);
+        raisePeak(e.m_peakRight, block.right);
+    }
+    e.m_unheard.blocks.clear();
+}
+
+void Mpg123Engine::Worker::dropPeaks()
+{
+    std::lock_guard lock(e.m_peakMutex);
+    e.m_unheard.blocks.clear();
+}
+
+// Time codes follow the heard position once per second of audio, as the time is shown in whole
+// seconds, and never more than ten a second of wall time; a forced one (start, pause, seek,
+// end) waits for that limit too.
 void Mpg123Engine::Worker::reportTime(std::int64_t position, bool force)
 {
     if (m_rate <= 0)
         return;
     const auto now = Clock::now();
-    const bool due = force || m_timePending || m_reportedPosition < 0
-        || position - m_reportedPosition >= m_rate / 4 || position < m_reportedPosition;
-    if (!due)
+    const bool newSecond = m_reportedPosition < 0
+        || position / m_rate != m_reportedPosition / m_rate || position < m_reportedPosition;
+    if (!force && !m_timePending && !newSecond)
         return;
+    // The report that a new second began tells that second, as the worker wakes just after it.
+    if (!force && !m_timePending && m_reportedPosition >= 0 && position > m_reportedPosition)
+        position -= position % m_rate;
     if (m_reportedPosition >= 0 && now - m_reportedAt < milliseconds(100)) {
         m_timePending = true;
         return;

@@ -9,11 +9,14 @@ using std::chrono::milliseconds;
 
 namespace {
 
-// Audio written ahead of what is heard: enough to ride over scheduling hiccups, small enough
-// that pause, seek and the time code stay close to what the listener hears.
+// Audio written ahead of what is heard: at least Lead, enough to ride over scheduling hiccups;
+// once below it, blocks are decoded and written until Refill more is ahead, so the worker
+// wakes a few times a second instead of once a block. Pause, seek and the time code follow
+// the clock, not what was written, so the lead does not move them.
 constexpr milliseconds Lead {200};
-// Longest sleep of the worker while playing, so time codes go out on time.
-constexpr milliseconds MaxNap {50};
+constexpr milliseconds Refill {300};
+// Longest sleep of the worker while playing: a safety net, since commands wake it at once.
+constexpr milliseconds MaxNap {500};
 constexpr int ReadsWithoutProgress = 64;
 
 // The largest magnitude of each channel, 0 to 32768, in one branch-free pass over the block:
@@ -44,32 +47,38 @@ void measurePeaks(const std::int16_t *samples, size_t frames, int channels, int 
     }
 }
 
-void raisePeak(std::atomic<int> &peak, int value)
-{
-    int seen = peak.load(std::memory_order_relaxed);
-    while (value > seen && !peak.compare_exchange_weak(seen, value, std::memory_order_relaxed)) { }
-}
-
 } // namespace
+
+// The time until the heard position reaches target, at least a millisecond.
+Clock::duration Mpg123Engine::Worker::untilHeard(std::int64_t heard, std::int64_t target) const
+{
+    return milliseconds(std::max<std::int64_t>(target - heard, 0) * 1000 / m_rate + 1);
+}
 
 Clock::duration Mpg123Engine::Worker::step()
 {
     applySound(false);
     const std::int64_t heard = heardPosition();
     reportTime(heard, false);
-    publishPeaks(heard);
+    // Wake for the next displayed second, or for a time code held back by the rate limit.
+    Clock::duration nap = m_timePending ? milliseconds(100) : Clock::duration(MaxNap);
+    if (m_pacing == Pacing::RealTime)
+        nap = std::min(nap, untilHeard(heard, (heard / m_rate + 1) * m_rate));
     if (m_decoderDone) {
         if (heard >= m_written) {
             endOfInput();
             return Clock::duration::zero();
         }
-        return std::min<Clock::duration>(
-            MaxNap, milliseconds((m_written - heard) * 1000 / m_rate + 1));
+        return std::min(nap, untilHeard(heard, m_written));
     }
     const std::int64_t ahead = m_written - heard;
     const std::int64_t lead = Lead.count() * m_rate / 1000;
-    if (ahead > lead)
-        return std::min<Clock::duration>(MaxNap, milliseconds((ahead - lead) * 1000 / m_rate + 1));
+    if (ahead <= lead)
+        m_filling = true;
+    else if (ahead >= lead + Refill.count() * m_rate / 1000)
+        m_filling = false;
+    if (!m_filling)
+        return std::min(nap, untilHeard(heard, m_written - lead));
 
     // A position the clock passed without audio (a slow read) is never heard late.
     if (heard == m_written)
@@ -104,10 +113,9 @@ Clock::duration Mpg123Engine::Worker::step()
         applySound(true);
         if (m_outputStarted)
             out123_drain(m_output.get());
-        publishPeaks(m_written);
+        publishAllPeaks();
         startOutput();
         m_written = position;
-        m_unheardPeaks.clear();
         anchorClock(position);
         break;
     }
@@ -127,9 +135,10 @@ void Mpg123Engine::Worker::endOfInput()
 {
     if (m_outputStarted)
         out123_drain(m_output.get());
-    publishPeaks(m_written);
+    publishAllPeaks();
     reportTime(m_written, true);
     m_mode = PlayerState::Ended;
+    syncPeakClock();
     reportState(PlayerState::Ended);
 }
 
@@ -149,7 +158,14 @@ void Mpg123Engine::Worker::writeBlock(unsigned char *data, size_t bytes)
             samples[i * size_t(m_channels) + size_t(c)] = 0;
         peak[c] = 0;
     }
-    m_unheardPeaks.push_back({m_written + std::int64_t(frames), peak[0], peak[1]});
+    if (m_pacing == Pacing::Unpaced) {
+        // A block counts as heard once written.
+        raisePeak(e.m_peakLeft, peak[0]);
+        raisePeak(e.m_peakRight, peak[1]);
+    } else {
+        std::lock_guard lock(e.m_peakMutex);
+        e.m_unheard.blocks.push_back({m_written + std::int64_t(frames), peak[0], peak[1]});
+    }
 
     if (m_outputStarted) {
         const size_t played = out123_play(m_output.get(), data, frames * frameBytes);
@@ -157,15 +173,6 @@ void Mpg123Engine::Worker::writeBlock(unsigned char *data, size_t bytes)
             qCDebug(lcEngine) << "output took" << played << "of" << frames * frameBytes;
     }
     m_written += std::int64_t(frames);
-}
-
-void Mpg123Engine::Worker::publishPeaks(std::int64_t heard)
-{
-    while (!m_unheardPeaks.empty() && m_unheardPeaks.front().end <= heard + m_rate / 100) {
-        raisePeak(e.m_peakLeft, m_unheardPeaks.front().left);
-        raisePeak(e.m_peakRight, m_unheardPeaks.front().right);
-        m_unheardPeaks.pop_front();
-    }
 }
 
 } // namespace zorvy

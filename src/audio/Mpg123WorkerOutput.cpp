@@ -51,6 +51,10 @@ bool Mpg123Engine::Worker::startOutput()
 {
     if (m_outputStarted && m_startedRate == m_rate && m_startedChannels == m_channels)
         return true;
+    if (!m_outputOpened) {
+        m_outputOpened = true;
+        openOutput();
+    }
     stopOutput(true);
     for (int attempt = 0; attempt < 2 && m_output; ++attempt) {
         if (out123_start(m_output.get(), m_rate, m_channels, MPG123_ENC_SIGNED_16) == OUT123_OK) {

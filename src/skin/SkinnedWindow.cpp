@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QWindow>
 
+#include <cstring>
 #include <span>
 
 Q_LOGGING_CATEGORY(lcSkinnedWindow, "zorvy.skin.window")
@@ -54,10 +55,12 @@ void SkinnedWindow::setFaceSize(QSize size)
     setFixedSize(size);
     m_canvas = QImage(size, QImage::Format_RGB32);
     m_canvas.fill(Qt::black);
+    faceChanged(m_canvas.rect());
 }
 
 void SkinnedWindow::showFace(const QRect &rect)
 {
+    faceChanged(rect);
     update(rect);
 }
 
@@ -66,7 +69,20 @@ void SkinnedWindow::drawOnFace(QPoint at, const QImage &image, const QRect &sour
     const QRect from = source.isNull() ? image.rect() : source;
     if (from.isEmpty() || m_canvas.isNull())
         return;
-    {
+    if (image.format() == m_canvas.format() && image.depth() == 32) {
+        // An opaque copy between images of one format is a copy of rows; a painter for it
+        // costs more than the copy at the meter's rate. Clipped as the painter clips: to the
+        // image, then to the face.
+        const QRect inImage = from & image.rect();
+        const QPoint to = at + (inImage.topLeft() - from.topLeft());
+        const QRect target = QRect(to, inImage.size()) & m_canvas.rect();
+        const QPoint origin = inImage.topLeft() + (target.topLeft() - to);
+        const size_t rowBytes = size_t(target.width()) * 4;
+        for (int row = 0; row < target.height(); ++row) {
+            std::memcpy(m_canvas.scanLine(target.top() + row) + size_t(target.left()) * 4,
+                image.constScanLine(origin.y() + row) + size_t(origin.x()) * 4, rowBytes);
+        }
+    } else {
         QPainter painter(&m_canvas);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(at, image, from);

@@ -126,6 +126,9 @@ protected:
     void setFaceSize(QSize size);
     /// Shows a rectangle of the face that has just been drawn.
     void showFace(const QRect &rect);
+    /// Something was drawn on the rectangle of the face (or the whole face was replaced), so
+    /// what a window remembers of its pixels there no longer holds.
+    virtual void faceChanged(const QRect &rect) { Q_UNUSED(rect) }
     /// Draws source (all of image when null) with its top-left corner at at, opaquely.
     void drawOnFace(QPoint at, const QImage &image, const QRect &source = QRect());
     /// A press of any button on an element. The default runs HitElement with Perform set.

@@ -6,6 +6,7 @@
 #include "support/RawNameFolder.h"
 
 #include <QScopeGuard>
+#include <QSet>
 #include <QTest>
 #include <QThread>
 
@@ -74,6 +75,41 @@ private Q_SLOTS:
                 qPrintable(QStringLiteral("%1 at %2 ms").arg(time.seconds).arg(time.at)));
     }
 
+    void oneTimeCodePerSecondHeard()
+    {
+        Mpg123Engine engine;
+        EngineRecorder recorder(engine);
+        engine.InputOpen(m_fixtures.path("long.mp3"));
+        engine.Play();
+        QTest::qWait(2600);
+        const auto times = recorder.times;
+        engine.Stop();
+        // The time is shown in whole seconds: a report within a second already told is waste.
+        QSet<int> seconds;
+        for (const auto &time : times)
+            seconds.insert(int(time.seconds));
+        QCOMPARE(seconds.size(), times.size());
+        QVERIFY(seconds.contains(1) && seconds.contains(2));
+    }
+
+    void outputOpensAtTheFirstPlay()
+    {
+        RecordingDialogs dialogs;
+        Dialogs::install(&dialogs);
+        const auto uninstall = qScopeGuard([] { Dialogs::install(nullptr); });
+        Mpg123Engine engine(nullptr, "no-such-driver");
+        EngineRecorder recorder(engine);
+        engine.InputOpen(m_fixtures.path("cbr.mp3"));
+        QTest::qWait(300);
+        // A start without playing loads no output module, so it tries none yet.
+        QVERIFY(recorder.failures.isEmpty());
+        QCOMPARE(engine.outputDriver(), QByteArray());
+        engine.Play();
+        QVERIFY(QTest::qWaitFor([&] { return !recorder.failures.isEmpty(); }, 2000));
+        QCOMPARE(engine.outputDriver(), QByteArray("test"));
+        engine.Stop();
+    }
+
     void pauseAndResumeKeepThePosition()
     {
         Mpg123Engine engine;
@@ -112,8 +148,10 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return !recorder.times.isEmpty(); }, 1000));
         QVERIFY2(qAbs(recorder.times.front().seconds - 9.0) < 0.2,
             qPrintable(QString::number(recorder.times.front().seconds)));
-        QTest::qWait(600);
-        QVERIFY(recorder.lastPosition() > 9.2 && recorder.lastPosition() < 10.0);
+        // Playing goes on from there: the next second is told once it is heard.
+        QTest::qWait(1300);
+        QVERIFY2(recorder.lastPosition() >= 10.0 && recorder.lastPosition() < 10.5,
+            qPrintable(QString::number(recorder.lastPosition())));
         engine.Stop();
         QVERIFY(recorder.waitForState(0, 1000));
     }

@@ -242,7 +242,8 @@ void ZorvyInfoTest::failedOutputIsOnlyAMessage()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.lines.size(), 2);
     QCOMPARE(run.lines.at(1).split('\t').at(Columns.indexOf("Frequency")), "22050");
-    QVERIFY2(run.errors.contains("Cannot Start Xaudio Player"), run.errors.constData());
+    // The engine opens its output at the first play, and the tool plays nothing.
+    QVERIFY2(!run.errors.contains("Cannot Start Xaudio Player"), run.errors.constData());
 }
 
 void ZorvyInfoTest::noFileIsAUsageError()

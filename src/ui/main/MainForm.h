@@ -208,6 +208,7 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     void freePointHovered(QPoint point) override;
     const zorvy::SkinLayout *layoutFile() const override { return SkinLayout.get(); }
+    void faceChanged(const QRect &rect) override;
 
 private:
     void takeInstanceFiles();
@@ -238,6 +239,13 @@ private:
     std::function<bool()> m_trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
     QList<QPointer<TAboutForm>> m_aboutBoxes; // each frees itself when closed
     EqualizerPresets m_equalizerPresets;
+    // What the last DrawVU left on the face (lit rows of each bar, -1 unknown), so that the next
+    // tick draws only the rows that change; and the box the time text was last drawn in. Both
+    // are forgotten when anything else draws over them.
+    QRect m_vuArea;
+    std::pair<qint64, qint64> m_vuImages {0, 0};
+    int m_vuRows[2] = {-1, -1};
+    QRect m_timeBox;
 };
 
 } // namespace zorvy

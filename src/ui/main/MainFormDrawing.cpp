@@ -153,20 +153,48 @@ void TMainForm::DrawVU(double left, double right)
     const int w = lit.width();
     const int h = lit.height();
     const QPoint at = origin(QLatin1String(skinfiles::MainVU));
+    const QRect area(at, QSize(2 * w, h));
+    const std::pair images {lit.cacheKey(), unlit.cacheKey()};
+    if (area != m_vuArea || images != m_vuImages)
+        m_vuRows[0] = m_vuRows[1] = -1;
+    const int drawn[2] = {m_vuRows[0], m_vuRows[1]};
     const double levels[2] = {left, right};
     int litRows[2] = {};
-    for (int c = 0; c < 2; ++c)
-        litRows[c] = int(std::clamp(roundHalfEven(levels[c] * h), qint64(0), qint64(h)));
-    // Unlit tops first, then the lit bottoms.
     for (int c = 0; c < 2; ++c) {
-        if (levels[c] != 0)
-            drawOnFace(QPoint(at.x() + c * w, at.y()), unlit, QRect(0, 0, w, h - litRows[c]));
+        litRows[c] = levels[c] == 0
+            ? drawn[c]
+            : int(std::clamp(roundHalfEven(levels[c] * h), qint64(0), qint64(h)));
+    }
+    // Unlit tops first, then the lit bottoms; a bar whose face is known gets only the rows
+    // between its old and its new top, which leaves the same pixels.
+    for (int c = 0; c < 2; ++c) {
+        if (levels[c] == 0 || litRows[c] == drawn[c])
+            continue;
+        const int top = drawn[c] < 0 ? 0 : h - drawn[c];
+        if (top < h - litRows[c])
+            drawOnFace(QPoint(at.x() + c * w, at.y() + top), unlit,
+                QRect(0, top, w, h - litRows[c] - top));
     }
     for (int c = 0; c < 2; ++c) {
-        if (levels[c] != 0)
+        if (levels[c] == 0 || litRows[c] == drawn[c])
+            continue;
+        const int bottom = drawn[c] < 0 ? h : h - drawn[c];
+        if (h - litRows[c] < bottom)
             drawOnFace(QPoint(at.x() + c * w, at.y() + h - litRows[c]), lit,
-                QRect(0, h - litRows[c], w, litRows[c]));
+                QRect(0, h - litRows[c], w, bottom - (h - litRows[c])));
     }
+    m_vuArea = area;
+    m_vuImages = images;
+    m_vuRows[0] = litRows[0];
+    m_vuRows[1] = litRows[1];
+}
+
+void TMainForm::faceChanged(const QRect &rect)
+{
+    if (rect.intersects(m_vuArea))
+        m_vuRows[0] = m_vuRows[1] = -1;
+    if (rect.intersects(m_timeBox))
+        m_timeBox = QRect();
 }
 
 void TMainForm::FormPaint()

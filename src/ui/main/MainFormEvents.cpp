@@ -93,7 +93,14 @@ void TMainForm::XaudioPlayer1NotifyInputTimecode(int hours, int minutes, int sec
 {
     Q_UNUSED(hours)
     Q_UNUSED(fractions)
-    ShowText(QStringLiteral("Time"), TimeField, minutesAndSeconds(minutes, seconds));
+    const QString section = QStringLiteral("Time");
+    const QString text = minutesAndSeconds(minutes, seconds);
+    // The same text in the same box, not drawn over since, is on the face already.
+    const QRect box = textBox(section);
+    if (text == TimeText && !m_timeBox.isNull() && box == m_timeBox)
+        return;
+    ShowText(section, TimeField, text);
+    m_timeBox = bitmaps().isLoaded() ? box : QRect();
 }
 
 // Song lengths reach the playlist by path, from the engine's length reports (see

@@ -67,6 +67,8 @@ private Q_SLOTS:
     void emptyFieldKeepsItsText();
     void diodeSegments();
     void vuBars();
+    void vuBarsDrawnInStepsEndAsOneDraw_data();
+    void vuBarsDrawnInStepsEndAsOneDraw();
     void hitBoxesIncludeThePixelPastTheImage_data();
     void hitBoxesIncludeThePixelPastTheImage();
     void overlappingElementsAllRunInTableOrder();
@@ -289,6 +291,54 @@ void MainFormTest::vuBars()
     QCOMPARE(f.at(286, 18 + 8), lit);
     QCOMPARE(f.at(292, 18 + 29), unlit);
     QCOMPARE(f.at(292, 18 + 30), lit);
+}
+
+void MainFormTest::vuBarsDrawnInStepsEndAsOneDraw_data()
+{
+    // Levels drawn one after the other; overdraw: the whole face, or a text over the bars,
+    // is drawn before the last levels.
+    enum Overdraw
+    {
+        None,
+        WholeFace,
+        TextOverBars
+    };
+    QTest::addColumn<QList<QPointF>>("steps");
+    QTest::addColumn<int>("overdraw");
+
+    QTest::newRow("rising") << QList<QPointF> {{0.25, 0.5}, {0.75, 0.9}} << int(None);
+    QTest::newRow("falling") << QList<QPointF> {{0.9, 0.75}, {0.1, 0.2}} << int(None);
+    QTest::newRow("one up, one down") << QList<QPointF> {{0.2, 0.9}, {0.7, 0.3}} << int(None);
+    QTest::newRow("a zero between")
+        << QList<QPointF> {{0.5, 0.6}, {0, 0.6}, {0.3, 0.6}} << int(None);
+    QTest::newRow("same after the whole face")
+        << QList<QPointF> {{0.5, 0.5}, {0.5, 0.5}} << int(WholeFace);
+    QTest::newRow("same after a text over the bars")
+        << QList<QPointF> {{0.5, 0.5}, {0.5, 0.5}} << int(TextOverBars);
+}
+
+void MainFormTest::vuBarsDrawnInStepsEndAsOneDraw()
+{
+    QFETCH(QList<QPointF>, steps);
+    QFETCH(int, overdraw);
+    const QRect bars(286, 18, 12, 40);
+    Fixture stepped;
+    stepped.form->FormPaint();
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        if (i == steps.size() - 1 && overdraw == 1)
+            stepped.form->RedrawElement(0);
+        if (i == steps.size() - 1 && overdraw == 2) {
+            const QImage before = stepped.form->canvas().copy(bars);
+            stepped.relayout("[Title]\nX1=280\nY1=10\nX2=300\nY2=60\n");
+            stepped.form->ShowText(QStringLiteral("Title"), MainView::TitleField, "W");
+            QVERIFY2(stepped.form->canvas().copy(bars) != before, "the text reaches the bars");
+        }
+        stepped.form->DrawVU(steps[i].x(), steps[i].y());
+    }
+    Fixture once;
+    once.form->FormPaint();
+    once.form->DrawVU(steps.back().x(), steps.back().y());
+    QCOMPARE(stepped.form->canvas().copy(bars), once.form->canvas().copy(bars));
 }
 
 void MainFormTest::hitBoxesIncludeThePixelPastTheImage_data()
