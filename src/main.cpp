@@ -12,6 +12,7 @@
 
 #include <QLoggingCategory>
 #include <QSessionManager>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -113,7 +114,6 @@ int main(int argc, char **argv)
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &mainForm,
         [&mainForm](QSessionManager &) { mainForm.storeSession(); });
     mainForm.show();
-    instance->tellRunningAlone();
 
     TDataModule1 dataModule(state, *mainForm.XaudioPlayer1, mainForm);
     mainForm.DataModule1 = &dataModule;
@@ -128,5 +128,8 @@ int main(int argc, char **argv)
         return 0;
     // On the session bus once the player is whole; without a bus this does nothing.
     const auto mpris = startMpris(commands);
+    // Told from the event loop, once the player is whole: the box's own loop then finds every
+    // part of it in place.
+    QTimer::singleShot(0, instance.get(), [&instance] { instance->tellRunningAlone(); });
     return app.exec();
 }
