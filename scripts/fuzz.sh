@@ -64,7 +64,7 @@ while read -r target; do
     speed=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$runs/fuzz.log" | grep -o '[0-9]*$')
     runs_done=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$runs/fuzz.log" \
         | grep -o '[0-9]*$')
-    summary+=("$(printf '%-12s %8s exec/s %10s runs  ft: %s' "$target" "${speed:-?}" \
+    summary+=("$(printf '%-16s %8s exec/s %10s runs  ft: %s' "$target" "${speed:-?}" \
         "${runs_done:-?}" "${features:-?}")")
 done <build-fuzz/fuzzers.txt
 
