@@ -10,13 +10,13 @@ build=$(cd "${1:-build}" && pwd)
 songs=${2:-10000}
 zorvy="$build/zorvy"
 # shellcheck source=bench/xvfb-session.sh
-source "$(dirname "$0")/xvfb-session.sh" 97
+source "$(dirname "$0")/xvfb-session.sh"
 
 # A session bus of its own, so MPRIS calls reach this player only.
 { read -r DBUS_SESSION_BUS_ADDRESS; read -r bus; } < <(dbus-daemon --session --fork \
     --print-address=1 --print-pid=1)
 export DBUS_SESSION_BUS_ADDRESS
-trap 'kill "${pid:-}" "$bus" "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'kill "${pid:-}" "$bus" "$xvfb" $pulse 2>/dev/null; rm -rf "$work"' EXIT
 
 fail() { echo "soak: $*" >&2; cat "$work/player.log" >&2 2>/dev/null; exit 1; }
 
