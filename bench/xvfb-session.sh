@@ -9,13 +9,14 @@ unset QT_QPA_PLATFORM PULSE_SERVER
 
 # A display is free only if no server in another mount namespace holds its abstract socket
 # either: a server started on such a number still runs, but clients reach the other one. So
-# each number is tried until the server starts without that complaint.
+# each number is tried until the server starts without that complaint. Without -noreset the
+# server resets as its last client leaves, and a program started just then cannot connect.
 xvfb=
 pulse=
 trap 'kill $xvfb $pulse 2>/dev/null; rm -rf "$work"' EXIT
 for display in $(seq $((20 + RANDOM % 50)) 99); do
     [ -e "/tmp/.X$display-lock" ] && continue
-    Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
     xvfb=$!
     for _ in $(seq 100); do
         [ -S "/tmp/.X11-unix/X$display" ] || ! kill -0 $xvfb 2>/dev/null && break
