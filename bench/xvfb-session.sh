@@ -7,12 +7,30 @@ export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run" ZORVY_AUDIO=te
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM PULSE_SERVER
 
-# The server picks a free display and names it, so runs beside other servers never collide.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
+# A display is free only if no server in another mount namespace holds its abstract socket
+# either: a server started on such a number still runs, but clients reach the other one. So
+# each number is tried until the server starts without that complaint. Without -noreset the
+# server resets as its last client leaves, and a program started just then cannot connect.
+xvfb=
 pulse=
 trap 'kill $xvfb $pulse 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+for display in $(seq $((20 + RANDOM % 50)) 99); do
+    [ -e "/tmp/.X$display-lock" ] && continue
+    Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+    xvfb=$!
+    for _ in $(seq 100); do
+        [ -S "/tmp/.X11-unix/X$display" ] || ! kill -0 $xvfb 2>/dev/null && break
+        sleep 0.1
+    done
+    sleep 0.2 # the complaint comes as the listeners are set up
+    if kill -0 $xvfb 2>/dev/null && ! grep -q 'already running' "$work/xvfb.log"; then
+        echo "$display" >"$work/display"
+        break
+    fi
+    kill $xvfb 2>/dev/null
+    wait $xvfb 2>/dev/null || true
+    xvfb=
+done
 [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(cat "$work/display")"
 if command -v pulseaudio >/dev/null; then

@@ -1,9 +1,14 @@
 #include "platform/AppIcon.h"
 
+#include <QApplication>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
 
+#include <algorithm>
 #include <span>
 
 namespace zorvy {
@@ -39,6 +44,56 @@ QByteArray colour(QRgb rgb)
     return QColor(rgb).name().toLatin1();
 }
 
+constexpr int IconSizes[] {16, 22, 24, 32, 48, 64, 128, 256};
+// Larger requests get this size, as they did from a fixed set of images.
+constexpr int LargestSize = 256;
+
+// Draws each size when asked instead of keeping all of them for the program's life: the
+// window manager takes them once per window, the tray one.
+class AppIconEngine : public QIconEngine
+{
+public:
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override
+    {
+        const int side = std::min(size.width(), size.height());
+        if (side <= 0)
+            return QPixmap();
+        QPixmap drawn = QPixmap::fromImage(appIconImage(std::min(side, LargestSize)));
+        if (mode != QIcon::Normal && qApp) {
+            // The style's disabled or selected look, as for icons given as pixmaps.
+            QStyleOption option(0);
+            option.palette = QGuiApplication::palette();
+            const QPixmap generated
+                = QApplication::style()->generatedIconPixmap(mode, drawn, &option);
+            if (!generated.isNull())
+                drawn = generated;
+        }
+        return drawn;
+    }
+
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = std::min({size.width(), size.height(), LargestSize});
+        return QSize(side, side);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (const int size : IconSizes)
+            sizes.append(QSize(size, size));
+        return sizes;
+    }
+
+    QIconEngine *clone() const override { return new AppIconEngine; }
+    QString key() const override { return QStringLiteral("zorvy-mark"); }
+};
+
 } // namespace
 
 QImage appIconImage(int size)
@@ -71,10 +126,7 @@ QImage appIconImage(int size)
 
 QIcon appIcon()
 {
-    QIcon icon;
-    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(QPixmap::fromImage(appIconImage(size)));
-    return icon;
+    return QIcon(new AppIconEngine);
 }
 
 QByteArray appIconSvg()

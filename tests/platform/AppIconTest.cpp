@@ -12,6 +12,7 @@ class AppIconTest : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void svgAgreesWithThePaintedMark();
+    void iconOffersEverySizeAsPainted();
 };
 
 void AppIconTest::svgAgreesWithThePaintedMark()
@@ -63,5 +64,23 @@ void AppIconTest::svgAgreesWithThePaintedMark()
     QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
 }
 
-QTEST_GUILESS_MAIN(AppIconTest)
+// The window manager takes every size the icon lists, the tray the one it wants; each is the
+// painted mark of that size, and nothing larger than the largest listed is drawn.
+void AppIconTest::iconOffersEverySizeAsPainted()
+{
+    const QIcon icon = appIcon();
+    const QList<QSize> sizes = icon.availableSizes();
+    QCOMPARE(sizes,
+        (QList<QSize> {
+            {16, 16}, {22, 22}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+    for (const QSize &size : sizes) {
+        const QImage drawn
+            = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(drawn, appIconImage(size.width()));
+    }
+    QCOMPARE(icon.actualSize(QSize(512, 512)), QSize(256, 256));
+    QCOMPARE(icon.pixmap(QSize(512, 512)).size(), QSize(256, 256));
+}
+
+QTEST_MAIN(AppIconTest)
 #include "AppIconTest.moc"
