@@ -22,6 +22,9 @@ cmake --build build-fuzz --parallel "$(nproc)" --target zorvy_fuzzers
 
 export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# The 512 MiB limit is for the code under test: AddressSanitizer's quarantine of freed blocks
+# (256 MiB by default) would otherwise count against it on long runs.
+export ASAN_OPTIONS="quarantine_size_mb=32"
 export QT_QPA_PLATFORM=offscreen
 limits=(-timeout=1 -rss_limit_mb=512 -malloc_limit_mb=512 -detect_leaks=1)
 
