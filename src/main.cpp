@@ -31,6 +31,16 @@ void preferX11()
         qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
+// The face is small and what changes on it between frames (the meter's rows) smaller still:
+// sent over the X connection, a change costs less than a shared-memory put, after which the
+// next paint over the same pixels must wait for a round trip to the server. A choice made in
+// the environment is kept.
+void preferSocketPuts()
+{
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
 // Prints what the command line asked for and gives the program's exit code.
 int finish(const zorvy::CommandLine &commandLine)
 {
@@ -58,6 +68,7 @@ int main(int argc, char **argv)
         return finish(parseCommandLine(pathArguments(argc, argv)));
     }
     preferX11();
+    preferSocketPuts();
     // Developers' messages stay quiet unless asked for with QT_LOGGING_RULES.
     QLoggingCategory::setFilterRules(QStringLiteral("zorvy.*.debug=false"));
     Application app(argc, argv);
