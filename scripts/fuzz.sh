@@ -23,8 +23,10 @@ cmake --build build-fuzz --parallel "$(nproc)" --target zorvy_fuzzers
 export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # The 512 MiB limit is for the code under test: AddressSanitizer's quarantine of freed blocks
-# (256 MiB by default) would otherwise count against it on long runs.
-export ASAN_OPTIONS="quarantine_size_mb=32"
+# (256 MiB by default) and its record of every allocation's stack, which only grows, would
+# otherwise count against it on long runs. To see where a failing input's blocks were
+# allocated, replay it with ASAN_OPTIONS=malloc_context_size=30.
+export ASAN_OPTIONS="quarantine_size_mb=32:malloc_context_size=0"
 export QT_QPA_PLATFORM=offscreen
 limits=(-timeout=1 -rss_limit_mb=512 -malloc_limit_mb=512 -detect_leaks=1)
 
