@@ -1,27 +1,14 @@
 #include "core/InstanceMessage.h"
+#include "support/InstanceFrames.h"
 
 #include <QTest>
-#include <QtEndian>
 
 using zorvy::InstanceMessage;
 using zorvy::InstanceMessageDecoder;
 using Kind = InstanceMessage::Kind;
 
-namespace {
-
-QByteArray frameHeader(quint32 length)
-{
-    QByteArray header(4, Qt::Uninitialized);
-    qToBigEndian<quint32>(length, header.data());
-    return header;
-}
-
-QByteArray frame(const QByteArray &payload)
-{
-    return frameHeader(quint32(payload.size())) + payload;
-}
-
-} // namespace
+using zorvy::test::frame;
+using zorvy::test::frameHeader;
 
 class InstanceMessageTest : public QObject
 {

@@ -2,6 +2,7 @@
 // break the wire format, stall, flood or crowd it must not cost the good peers their answers.
 
 #include "core/LocalSocketInstance.h"
+#include "support/InstanceFrames.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QDir>
@@ -12,7 +13,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QtEndian>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -25,19 +25,10 @@
 
 using zorvy::LocalSocketInstance;
 
+using zorvy::test::frame;
+using zorvy::test::frameHeader;
+
 namespace {
-
-QByteArray frameHeader(quint32 length)
-{
-    QByteArray header(4, Qt::Uninitialized);
-    qToBigEndian<quint32>(length, header.data());
-    return header;
-}
-
-QByteArray frame(const QByteArray &payload)
-{
-    return frameHeader(quint32(payload.size())) + payload;
-}
 
 // A peer that is not a Qt socket: it reads nothing unless told, and writes without blocking.
 struct RawPeer

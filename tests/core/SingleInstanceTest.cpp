@@ -1,4 +1,5 @@
 #include "core/LocalSocketInstance.h"
+#include "support/InstanceFrames.h"
 #include "support/RawNameFolder.h"
 
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtEndian>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,22 +18,10 @@
 #include <vector>
 
 using zorvy::LocalSocketInstance;
+using zorvy::test::frame;
+using zorvy::test::frameHeader;
 
 namespace {
-
-QByteArray frame(const QByteArray &payload)
-{
-    QByteArray message(4, Qt::Uninitialized);
-    qToBigEndian<quint32>(quint32(payload.size()), message.data());
-    return message + payload;
-}
-
-QByteArray frameHeader(quint32 length)
-{
-    QByteArray header(4, Qt::Uninitialized);
-    qToBigEndian<quint32>(length, header.data());
-    return header;
-}
 
 int modeOf(const QString &path)
 {

@@ -1,5 +1,7 @@
 // The real program, killed while it stores its state: the settings file and the session
 // playlist are always the old file or the new one, never a cut one.
+#include "support/InstanceFrames.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -10,7 +12,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
-#include <QtEndian>
 
 #include <algorithm>
 #include <csignal>
@@ -88,9 +89,7 @@ private:
         socket.connectToServer(runtimeDir() + "/zorvy.socket");
         if (!socket.waitForConnected(200))
             return false;
-        QByteArray message(4, '\0');
-        qToBigEndian<quint32>(7, message.data());
-        socket.write(message + QByteArray("\0status", 7));
+        socket.write(zorvy::test::frame(QByteArray("\0status", 7)));
         QByteArray reply;
         QElapsedTimer clock;
         clock.start();
