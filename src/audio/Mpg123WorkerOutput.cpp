@@ -74,12 +74,52 @@ bool Mpg123Engine::Worker::startOutput()
 
 void Mpg123Engine::Worker::stopOutput(bool drop)
 {
+    if (drop)
+        m_unplayed.clear();
+    else
+        playQueued();
     if (!m_outputStarted || !m_output)
         return;
     if (drop)
         out123_drop(m_output.get());
     out123_stop(m_output.get());
     m_outputStarted = false;
+}
+
+void Mpg123Engine::Worker::queueOutput(const unsigned char *data, size_t bytes)
+{
+    if (!m_outputStarted)
+        return;
+    m_unplayed.insert(m_unplayed.end(), data, data + bytes);
+    // A fill that never ends (an unpaced run) still reaches the output in steps of a fill.
+    if (m_unplayed.size() >= size_t(m_rate) * size_t(m_channels) * 2 * 3 / 10)
+        playQueued();
+}
+
+void Mpg123Engine::Worker::playQueued()
+{
+    if (m_unplayed.empty())
+        return;
+    // A device may take a long write in parts.
+    size_t done = 0;
+    while (m_outputStarted && done < m_unplayed.size()) {
+        const size_t played
+            = out123_play(m_output.get(), m_unplayed.data() + done, m_unplayed.size() - done);
+        if (played == 0) {
+            qCDebug(lcEngine) << "output took" << done << "of" << m_unplayed.size();
+            break;
+        }
+        done += played;
+    }
+    m_unplayed.clear();
+}
+
+// What was written but not yet heard is thrown away (a jump, a new input).
+void Mpg123Engine::Worker::dropOutput()
+{
+    m_unplayed.clear();
+    if (m_outputStarted)
+        out123_drop(m_output.get());
 }
 
 } // namespace zorvy

@@ -2,6 +2,7 @@
 
 #include "audio/InputProbe.h"
 #include "audio/Mpg123Engine.h"
+#include "audio/Mpg123Handle.h"
 #include "platform/FilePath.h"
 #include "support/RawNameFolder.h"
 
@@ -108,6 +109,60 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return !recorder.failures.isEmpty(); }, 2000));
         QCOMPARE(engine.outputDriver(), QByteArray("test"));
         engine.Stop();
+    }
+
+    // The output gets every decoded sample once and in order, however the writes are
+    // gathered: to the end of the input, and across a pause.
+    void everyDecodedSampleReachesTheOutput_data()
+    {
+        QTest::addColumn<bool>("realTime");
+        QTest::addColumn<int>("pauseAtMs");
+        QTest::newRow("unpaced") << false << -1;
+        QTest::newRow("real time") << true << -1;
+        QTest::newRow("real time, paused midway") << true << 700;
+    }
+
+    void everyDecodedSampleReachesTheOutput()
+    {
+        QFETCH(bool, realTime);
+        QFETCH(int, pauseAtMs);
+        const QString mp3 = m_fixtures.path("cbr.mp3");
+        std::vector<qint16> decoded;
+        {
+            Mpg123Ptr decoder = newDecoder();
+            QCOMPARE(mpg123_open(decoder.get(), QFile::encodeName(mp3).constData()), MPG123_OK);
+            unsigned char block[8192];
+            size_t done = 0;
+            int result = MPG123_OK;
+            while (result == MPG123_OK || result == MPG123_NEW_FORMAT) {
+                result = mpg123_read(decoder.get(), block, sizeof block, &done);
+                const auto *samples = reinterpret_cast<const qint16 *>(block);
+                decoded.insert(decoded.end(), samples, samples + done / 2);
+            }
+            QCOMPARE(result, MPG123_DONE);
+        }
+        QVERIFY(decoded.size() > 100000);
+
+        const QString wav = m_fixtures.dir() + "/whole.wav";
+        Mpg123Engine engine(nullptr, "wav", QFile::encodeName(wav),
+            realTime ? Mpg123Engine::Pacing::RealTime : Mpg123Engine::Pacing::Unpaced);
+        EngineRecorder recorder(engine);
+        engine.InputOpen(mp3);
+        engine.Play();
+        if (pauseAtMs >= 0) {
+            QTest::qWait(pauseAtMs);
+            engine.Pause();
+            QVERIFY(recorder.waitForState(2, 1000));
+            QTest::qWait(300);
+            engine.Play();
+        }
+        QVERIFY(recorder.waitForState(3, 5000));
+        engine.OutputReset();
+        QTRY_VERIFY_WITH_TIMEOUT(readWav(wav).samples.size() >= decoded.size(), 2000);
+        const WavData out = readWav(wav);
+        QCOMPARE(out.channels, 2);
+        QCOMPARE(out.samples.size(), decoded.size());
+        QVERIFY(std::equal(decoded.begin(), decoded.end(), out.samples.begin()));
     }
 
     void pauseAndResumeKeepThePosition()
