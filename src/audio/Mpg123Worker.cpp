@@ -44,9 +44,6 @@ void Mpg123Engine::Worker::run()
         }
         lock.unlock();
         const Clock::duration nap = step();
-        // A fill is over: what it decoded goes to the output in one write.
-        if (nap > Clock::duration::zero())
-            playQueued();
         lock.lock();
         if (nap > Clock::duration::zero() && e.m_commands.empty())
             e.m_wake.wait_for(lock, nap);
@@ -93,7 +90,8 @@ void Mpg123Engine::Worker::open(const Command &command)
     m_reportGeneration = command.generation;
     m_inputGeneration = command.generation;
     closeInput();
-    dropOutput();
+    if (m_outputStarted)
+        out123_drop(m_output.get());
     m_mode = PlayerState::Stopped;
     long rate = 0;
     int channels = 0;
@@ -186,8 +184,6 @@ void Mpg123Engine::Worker::pause()
     if (m_mode != PlayerState::Playing)
         return;
     m_pausedPosition = heardPosition();
-    // Written is written: it plays on after the pause, as the clock expects.
-    playQueued();
     if (m_outputStarted)
         out123_pause(m_output.get());
     m_mode = PlayerState::Paused;
@@ -232,7 +228,8 @@ void Mpg123Engine::Worker::seek(double fraction)
         ? std::clamp<std::int64_t>(std::llround(fraction * double(total)), 0, total)
         : 0;
     const off_t landed = mpg123_seek(m_decoder.get(), off_t(target), SEEK_SET);
-    dropOutput();
+    if (m_outputStarted)
+        out123_drop(m_output.get());
     m_written = landed >= 0 ? std::int64_t(landed) : 0;
     dropPeaks();
     m_decoderDone = false;

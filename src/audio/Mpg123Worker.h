@@ -43,9 +43,6 @@ private:
     void fallBackToSilence();
     bool startOutput();
     void stopOutput(bool drop);
-    void queueOutput(const unsigned char *data, size_t bytes);
-    void playQueued();
-    void dropOutput();
     bool handle(const Command &command);
     void open(const Command &command);
     void closeInput();
@@ -106,9 +103,6 @@ private:
     // its factors drop to 0, so their samples are cleared to keep mute and balance exact.
     bool m_silenced[2] = {false, false};
     std::vector<unsigned char> m_buffer;
-    // Blocks decoded in one fill, handed to the output in one write: each write wakes the
-    // sound server's client, so one per fill instead of one per block.
-    std::vector<unsigned char> m_unplayed;
 };
 
 } // namespace zorvy

@@ -79,10 +79,6 @@ Clock::duration Mpg123Engine::Worker::step()
         m_filling = false;
     if (!m_filling)
         return std::min(nap, untilHeard(heard, m_written - lead));
-    // A slow read must not starve the output while decoded audio waits for the fill's end.
-    const auto queued = std::int64_t(m_unplayed.size() / (size_t(m_channels) * 2));
-    if (ahead - queued < lead / 2)
-        playQueued();
 
     // A position the clock passed without audio (a slow read) is never heard late.
     if (heard == m_written)
@@ -115,7 +111,6 @@ Clock::duration Mpg123Engine::Worker::step()
         m_channels = channels;
         e.m_channels = channels;
         applySound(true);
-        playQueued();
         if (m_outputStarted)
             out123_drain(m_output.get());
         publishAllPeaks();
@@ -138,7 +133,6 @@ Clock::duration Mpg123Engine::Worker::step()
 
 void Mpg123Engine::Worker::endOfInput()
 {
-    playQueued();
     if (m_outputStarted)
         out123_drain(m_output.get());
     publishAllPeaks();
@@ -173,7 +167,11 @@ void Mpg123Engine::Worker::writeBlock(unsigned char *data, size_t bytes)
         e.m_unheard.blocks.push_back({m_written + std::int64_t(frames), peak[0], peak[1]});
     }
 
-    queueOutput(data, frames * frameBytes);
+    if (m_outputStarted) {
+        const size_t played = out123_play(m_output.get(), data, frames * frameBytes);
+        if (played < frames * frameBytes)
+            qCDebug(lcEngine) << "output took" << played << "of" << frames * frameBytes;
+    }
     m_written += std::int64_t(frames);
 }
 

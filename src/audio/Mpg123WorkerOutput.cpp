@@ -13,7 +13,8 @@ void Mpg123Engine::Worker::openOutput()
         qCWarning(lcEngine) << "out123_new failed";
         return;
     }
-    out123_param_int(m_output.get(), OUT123_FLAGS, OUT123_QUIET);
+    // Added to the defaults, which keep a write going until the device took all of it.
+    out123_param_int(m_output.get(), OUT123_ADD_FLAGS, OUT123_QUIET);
     const char *device = m_device.isEmpty() ? nullptr : m_device.constData();
     if (out123_open(m_output.get(), m_drivers.constData(), device) == OUT123_OK) {
         m_silent = m_drivers == SilentDriver;
@@ -74,52 +75,12 @@ bool Mpg123Engine::Worker::startOutput()
 
 void Mpg123Engine::Worker::stopOutput(bool drop)
 {
-    if (drop)
-        m_unplayed.clear();
-    else
-        playQueued();
     if (!m_outputStarted || !m_output)
         return;
     if (drop)
         out123_drop(m_output.get());
     out123_stop(m_output.get());
     m_outputStarted = false;
-}
-
-void Mpg123Engine::Worker::queueOutput(const unsigned char *data, size_t bytes)
-{
-    if (!m_outputStarted)
-        return;
-    m_unplayed.insert(m_unplayed.end(), data, data + bytes);
-    // A fill that never ends (an unpaced run) still reaches the output in steps of a fill.
-    if (m_unplayed.size() >= size_t(m_rate) * size_t(m_channels) * 2 * 3 / 10)
-        playQueued();
-}
-
-void Mpg123Engine::Worker::playQueued()
-{
-    if (m_unplayed.empty())
-        return;
-    // A device may take a long write in parts.
-    size_t done = 0;
-    while (m_outputStarted && done < m_unplayed.size()) {
-        const size_t played
-            = out123_play(m_output.get(), m_unplayed.data() + done, m_unplayed.size() - done);
-        if (played == 0) {
-            qCDebug(lcEngine) << "output took" << done << "of" << m_unplayed.size();
-            break;
-        }
-        done += played;
-    }
-    m_unplayed.clear();
-}
-
-// What was written but not yet heard is thrown away (a jump, a new input).
-void Mpg123Engine::Worker::dropOutput()
-{
-    m_unplayed.clear();
-    if (m_outputStarted)
-        out123_drop(m_output.get());
 }
 
 } // namespace zorvy
