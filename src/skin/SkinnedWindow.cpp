@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <span>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcSkinnedWindow, "zorvy.skin.window")
 
@@ -61,7 +62,19 @@ void SkinnedWindow::setFaceSize(QSize size)
 void SkinnedWindow::showFace(const QRect &rect)
 {
     faceChanged(rect);
-    update(rect);
+    if (m_heldBack)
+        *m_heldBack += rect;
+    else
+        update(rect);
+}
+
+void SkinnedWindow::showNow(const std::function<void()> &draw)
+{
+    m_heldBack = QRegion();
+    draw();
+    const QRegion drawn = *std::exchange(m_heldBack, std::nullopt);
+    if (!drawn.isEmpty())
+        repaint(drawn);
 }
 
 void SkinnedWindow::drawOnFace(QPoint at, const QImage &image, const QRect &source)

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
 
 #include <functional>
@@ -126,6 +127,9 @@ protected:
     void setFaceSize(QSize size);
     /// Shows a rectangle of the face that has just been drawn.
     void showFace(const QRect &rect);
+    /// Runs draw, then puts what it drew on the screen at once rather than at the event loop's
+    /// next pass: for a draw at a steady rate, which then costs no posted event and no wake-up.
+    void showNow(const std::function<void()> &draw);
     /// Something was drawn on the rectangle of the face (or the whole face was replaced), so
     /// what a window remembers of its pixels there no longer holds.
     virtual void faceChanged(const QRect &rect) { Q_UNUSED(rect) }
@@ -148,6 +152,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
     QImage m_canvas; // the face; every draw goes here first
+    std::optional<QRegion> m_heldBack; // drawn inside showNow, shown as it ends
 
 private:
     const skinfiles::WindowSkin &m_skin;

@@ -28,8 +28,11 @@ public:
 
     bool systemMoveTaken = false; // whether a window manager takes the move
     int systemMoves = 0;
+    using SkinnedWindow::drawOnFace;
     using SkinnedWindow::origin;
+    using SkinnedWindow::showNow;
     using SkinnedWindow::textBox;
+    QList<QRegion> painted; // the region of each paint, in order
 
 protected:
     const SkinLayout *layoutFile() const override { return &m_layout; }
@@ -37,6 +40,11 @@ protected:
     {
         ++systemMoves;
         return systemMoveTaken;
+    }
+    void paintEvent(QPaintEvent *event) override
+    {
+        painted << event->region();
+        SkinnedWindow::paintEvent(event);
     }
 
 private:
@@ -56,6 +64,7 @@ private Q_SLOTS:
     void reloadTakesAWholeSkinOrNothing();
     void freePointMovesTheWindow_data();
     void freePointMovesTheWindow();
+    void drawnNowIsPaintedBeforeTheEventLoop();
 };
 
 void SkinnedWindowTest::eachWindowHasItsOwnDefaults_data()
@@ -145,6 +154,39 @@ void SkinnedWindowTest::reloadTakesAWholeSkinOrNothing()
     QCOMPARE(probe.size(), QSize(200, 300));
     QCOMPARE(probe.canvas().size(), QSize(200, 300));
     QCOMPARE(probe.canvas().pixel(199, 299), 0xff112233u);
+}
+
+// A draw at the meter's rate reaches the screen within its own call, as one paint of what it
+// drew; any other draw waits for the event loop, which gathers draws into one paint.
+void SkinnedWindowTest::drawnNowIsPaintedBeforeTheEventLoop()
+{
+    test::TestSkin skin;
+    const SkinLayout layout(skin.path(QLatin1String(skinfiles::LayoutFile)));
+    ProbeWindow probe(skinfiles::MainWindowSkin, layout);
+    QVERIFY(probe.loadSkinBitmaps(skin.folder()));
+    probe.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&probe));
+    QTRY_VERIFY(!probe.painted.isEmpty());
+    QTest::qWait(50);
+    probe.painted.clear();
+
+    QImage red(4, 4, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    probe.showNow([&] {
+        probe.drawOnFace(QPoint(10, 10), red);
+        probe.drawOnFace(QPoint(30, 10), red);
+    });
+    QCOMPARE(probe.painted.size(), 1);
+    QCOMPARE(probe.painted.front(), QRegion(10, 10, 4, 4) + QRegion(30, 10, 4, 4));
+    QCOMPARE(probe.canvas().pixel(31, 11), QColor(Qt::red).rgb());
+
+    probe.showNow([] {});
+    QCOMPARE(probe.painted.size(), 1);
+
+    probe.drawOnFace(QPoint(50, 10), red);
+    QCOMPARE(probe.painted.size(), 1);
+    QTRY_COMPARE(probe.painted.size(), 2);
+    QCOMPARE(probe.painted.back(), QRegion(50, 10, 4, 4));
 }
 
 QTEST_MAIN(SkinnedWindowTest)

@@ -166,23 +166,26 @@ void TMainForm::DrawVU(double left, double right)
             : int(std::clamp(roundHalfEven(levels[c] * h), qint64(0), qint64(h)));
     }
     // Unlit tops first, then the lit bottoms; a bar whose face is known gets only the rows
-    // between its old and its new top, which leaves the same pixels.
-    for (int c = 0; c < 2; ++c) {
-        if (levels[c] == 0 || litRows[c] == drawn[c])
-            continue;
-        const int top = drawn[c] < 0 ? 0 : h - drawn[c];
-        if (top < h - litRows[c])
-            drawOnFace(QPoint(at.x() + c * w, at.y() + top), unlit,
-                QRect(0, top, w, h - litRows[c] - top));
-    }
-    for (int c = 0; c < 2; ++c) {
-        if (levels[c] == 0 || litRows[c] == drawn[c])
-            continue;
-        const int bottom = drawn[c] < 0 ? h : h - drawn[c];
-        if (h - litRows[c] < bottom)
-            drawOnFace(QPoint(at.x() + c * w, at.y() + h - litRows[c]), lit,
-                QRect(0, h - litRows[c], w, bottom - (h - litRows[c])));
-    }
+    // between its old and its new top, which leaves the same pixels. The meter ticks at its own
+    // rate, so its rows go to the screen with the tick.
+    showNow([&] {
+        for (int c = 0; c < 2; ++c) {
+            if (levels[c] == 0 || litRows[c] == drawn[c])
+                continue;
+            const int top = drawn[c] < 0 ? 0 : h - drawn[c];
+            if (top < h - litRows[c])
+                drawOnFace(QPoint(at.x() + c * w, at.y() + top), unlit,
+                    QRect(0, top, w, h - litRows[c] - top));
+        }
+        for (int c = 0; c < 2; ++c) {
+            if (levels[c] == 0 || litRows[c] == drawn[c])
+                continue;
+            const int bottom = drawn[c] < 0 ? h : h - drawn[c];
+            if (h - litRows[c] < bottom)
+                drawOnFace(QPoint(at.x() + c * w, at.y() + h - litRows[c]), lit,
+                    QRect(0, h - litRows[c], w, bottom - (h - litRows[c])));
+        }
+    });
     m_vuArea = area;
     m_vuImages = images;
     m_vuRows[0] = litRows[0];
