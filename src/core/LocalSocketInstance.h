@@ -2,16 +2,15 @@
 
 #include "core/InstanceMessage.h"
 #include "core/SingleInstance.h"
+#include "core/UniqueFd.h"
 
 #include <QDeadlineTimer>
 #include <QLockFile>
-#include <QPointer>
 
 #include <memory>
 #include <vector>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 namespace zorvy {
 
@@ -72,11 +71,15 @@ public:
 private:
     class Peer;
 
+    /// Empty when it listens, else why not.
+    QString listen(const QByteArray &path);
+    void stopListening();
     void acceptConnections();
     void readMessages(Peer *peer);
+    void writeAnswers(Peer *peer);
     void take(Peer *peer, const InstanceMessage &message);
-    void forget(Peer *peer);
-    bool connectToRunning(QLocalSocket &socket, const QDeadlineTimer &deadline) const;
+    void end(Peer *peer);
+    UniqueFd connectToRunning(const QDeadlineTimer &deadline) const;
     /// Sends the framed messages and waits for count answers (with a framed text each when
     /// framedAnswers), whose texts go to reply.
     bool deliver(const QByteArray &messages, int count, bool framedAnswers, QByteArray *reply,
@@ -84,7 +87,9 @@ private:
     void runAlone(const QString &reason);
 
     std::unique_ptr<QLockFile> m_lock;
-    QPointer<QLocalServer> m_server;
+    UniqueFd m_listener;
+    QSocketNotifier *m_accepting = nullptr;
+    QByteArray m_socketFile;
     std::vector<Peer *> m_peers; // the oldest first
     int m_timeoutMs = 5000;
     int m_idleMs = IdleConnectionMs;
