@@ -353,7 +353,7 @@ void LocalSocketInstance::writeAnswers(Peer *peer)
 
 // Each message is answered as it is taken, and passed on later, from the event loop: a receiver
 // may show a message box, whose event loop must not run inside this socket's read handler (the
-// socket may go meanwhile). Queued calls keep their order, so the messages do too.
+// socket may go meanwhile).
 void LocalSocketInstance::take(Peer *peer, const InstanceMessage &message)
 {
     using Kind = InstanceMessage::Kind;
@@ -369,18 +369,14 @@ void LocalSocketInstance::take(Peer *peer, const InstanceMessage &message)
 
     switch (message.kind) {
     case Kind::Path:
-        QMetaObject::invokeMethod(
-            this, [this, path = pathFromBytes(message.path)] { Q_EMIT instanceFile(path); },
-            Qt::QueuedConnection);
+        m_taken.push_back({QString(), pathFromBytes(message.path)});
+        passOnLater();
         break;
     case Kind::Command:
         if (message.name == "status")
             break;
-        QMetaObject::invokeMethod(
-            this,
-            [this, command = QString::fromLatin1(message.name),
-                path = pathFromBytes(message.argument)] { Q_EMIT instanceCommand(command, path); },
-            Qt::QueuedConnection);
+        m_taken.push_back({QString::fromLatin1(message.name), pathFromBytes(message.argument)});
+        passOnLater();
         break;
     case Kind::BadCommand:
         // Once a connection: a peer that sends nothing else must not flood the log.
@@ -393,6 +389,32 @@ void LocalSocketInstance::take(Peer *peer, const InstanceMessage &message)
     case Kind::Oversized:
         break;
     }
+}
+
+// One message a call, the call for the next posted before this one's receiver runs. A receiver
+// that opens an event loop of its own (a message box) gets the next message there; a call
+// posted before that loop started would wait in it until something else woke it (so Qt's GLib
+// event dispatcher does).
+void LocalSocketInstance::passOn()
+{
+    m_passOnPosted = false;
+    if (m_taken.empty())
+        return;
+    const Taken message = std::move(m_taken.front());
+    m_taken.pop_front();
+    passOnLater();
+    if (message.command.isEmpty())
+        Q_EMIT instanceFile(message.argument);
+    else
+        Q_EMIT instanceCommand(message.command, message.argument);
+}
+
+void LocalSocketInstance::passOnLater()
+{
+    if (m_passOnPosted || m_taken.empty())
+        return;
+    m_passOnPosted = true;
+    QMetaObject::invokeMethod(this, &LocalSocketInstance::passOn, Qt::QueuedConnection);
 }
 
 QByteArray LocalSocketInstance::commandMessage(const RemoteCommand &command)

@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QLockFile>
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -79,6 +80,8 @@ private:
     void writeAnswers(Peer *peer);
     void take(Peer *peer, const InstanceMessage &message);
     void end(Peer *peer);
+    void passOn();
+    void passOnLater();
     UniqueFd connectToRunning(const QDeadlineTimer &deadline) const;
     /// Sends the framed messages and waits for count answers (with a framed text each when
     /// framedAnswers), whose texts go to reply.
@@ -91,6 +94,14 @@ private:
     QSocketNotifier *m_accepting = nullptr;
     QByteArray m_socketFile;
     std::vector<Peer *> m_peers; // the oldest first
+    /// Messages taken and not yet passed on: a command, or a file where command is empty.
+    struct Taken
+    {
+        QString command;
+        QString argument;
+    };
+    std::deque<Taken> m_taken;
+    bool m_passOnPosted = false;
     int m_timeoutMs = 5000;
     int m_idleMs = IdleConnectionMs;
 };
