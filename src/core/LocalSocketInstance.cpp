@@ -5,13 +5,13 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLoggingCategory>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 #include <QtEndian>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 
 namespace zorvy {
 
@@ -28,11 +29,30 @@ Q_LOGGING_CATEGORY(lcInstance, "zorvy.instance")
 
 const char SocketName[] = "zorvy.socket";
 const char LockName[] = "zorvy.lock";
+// Starts waiting to be accepted; a start finding it full tries again until its deadline.
+constexpr int Backlog = 50;
+// After accept() fails for want of descriptors or memory, the pause before it is tried again.
+constexpr int AcceptRetryMs = 100;
+constexpr size_t ChunkSize = 16 * 1024;
 
 bool fitsSocketAddress(const QByteArray &folder)
 {
     return folder.size() + 1 + qsizetype(sizeof SocketName)
         <= qsizetype(sizeof(sockaddr_un::sun_path));
+}
+
+sockaddr_un socketAddress(const QByteArray &path)
+{
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::copy_n(path.constData(), std::min(size_t(path.size()), sizeof address.sun_path - 1),
+        address.sun_path);
+    return address;
+}
+
+const sockaddr *asSocketAddress(const sockaddr_un &address)
+{
+    return reinterpret_cast<const sockaddr *>(&address);
 }
 
 // A folder is private when it is a real folder (not a link), ours, and closed to everyone else.
@@ -47,13 +67,33 @@ bool isPrivateFolder(const QByteArray &folder, bool tighten)
     return tighten && ::chmod(folder.constData(), 0700) == 0;
 }
 
-bool peerIsSameUser(qintptr descriptor)
+bool peerIsSameUser(int descriptor)
 {
     ucred credentials {};
     socklen_t length = sizeof credentials;
     return descriptor >= 0
-        && ::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0
+        && ::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0
         && credentials.uid == ::geteuid();
+}
+
+// Neither waits: -1 with errno EAGAIN when the socket has no room or no bytes now. A peer that
+// has gone makes send() fail with EPIPE, never raise SIGPIPE.
+ssize_t sendSome(int descriptor, const char *bytes, size_t size)
+{
+    for (;;) {
+        const ssize_t sent = ::send(descriptor, bytes, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent >= 0 || errno != EINTR)
+            return sent;
+    }
+}
+
+ssize_t receiveSome(int descriptor, char *bytes, size_t size)
+{
+    for (;;) {
+        const ssize_t received = ::recv(descriptor, bytes, size, MSG_DONTWAIT);
+        if (received >= 0 || errno != EINTR)
+            return received;
+    }
 }
 
 QByteArray frame(const QByteArray &payload)
@@ -65,15 +105,41 @@ QByteArray frame(const QByteArray &payload)
 
 } // namespace
 
+// One connection: its bytes decoded as they come, the answers the socket has not taken yet,
+// and the clock it must complete messages by.
+class LocalSocketInstance::Peer : public QObject
+{
+public:
+    explicit Peer(UniqueFd connection, QObject *parent)
+        : QObject(parent)
+        , fd(std::move(connection))
+        , reader(fd.get(), QSocketNotifier::Read)
+        , writer(fd.get(), QSocketNotifier::Write)
+    {
+        writer.setEnabled(false);
+        idle.setSingleShot(true);
+    }
+
+    // Declared first, so the notifiers on it are gone before it closes.
+    UniqueFd fd;
+    QSocketNotifier reader;
+    QSocketNotifier writer; // enabled while answers wait for room in the socket
+    InstanceMessageDecoder decoder;
+    QByteArray answers;
+    QTimer idle;
+    bool ending = false; // nothing more is read; the connection closes once the answers are out
+    bool warned = false;
+};
+
 LocalSocketInstance::LocalSocketInstance(QObject *parent)
     : SingleInstance(parent)
 { }
 
-// The server is closed (its socket file removed) before the lock goes, so a later start never
-// finds the lock free and a socket of ours still present.
+// The socket file is removed before the lock goes, so a later start never finds the lock free
+// and a socket of ours still present.
 LocalSocketInstance::~LocalSocketInstance()
 {
-    delete m_server;
+    stopListening();
 }
 
 QString LocalSocketInstance::socketFolder()
@@ -115,37 +181,45 @@ bool LocalSocketInstance::tryBecomePrimary()
     }
 
     const QString path = folder + QLatin1Char('/') + QLatin1String(SocketName);
-    // Holding the lock, any socket file here was left by a player that is gone.
-    QLocalServer::removeServer(path);
-    m_server = new QLocalServer(this);
-    connect(m_server, &QLocalServer::newConnection, this, &LocalSocketInstance::acceptConnections);
-    if (!m_server->listen(path)) {
-        runAlone(QStringLiteral("it cannot listen on %1 (%2)").arg(path, m_server->errorString()));
-        return true;
-    }
-    // The folder already keeps others out; this closes the socket itself as well.
-    ::chmod(QFile::encodeName(path).constData(), 0600);
+    const QString error = listen(QFile::encodeName(path));
+    if (!error.isEmpty())
+        runAlone(QStringLiteral("it cannot listen on %1 (%2)").arg(path, error));
     return true;
 }
 
-// One connection: its bytes decoded as they come, and the clock it must complete messages by.
-class LocalSocketInstance::Peer : public QObject
+QString LocalSocketInstance::listen(const QByteArray &path)
 {
-public:
-    explicit Peer(QLocalSocket *connection)
-        : socket(connection)
-    {
-        socket->setParent(this);
-        idle.setSingleShot(true);
+    // Holding the lock, any socket file here was left by a player that is gone.
+    ::unlink(path.constData());
+    UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    const sockaddr_un address = socketAddress(path);
+    if (!fd.isValid() || ::bind(fd.get(), asSocketAddress(address), sizeof address) != 0)
+        return qt_error_string(errno);
+    // The folder already keeps others out; this closes the socket itself as well, before
+    // anyone can connect.
+    ::chmod(path.constData(), 0600);
+    if (::listen(fd.get(), Backlog) != 0) {
+        const int error = errno;
+        ::unlink(path.constData());
+        return qt_error_string(error);
     }
+    m_listener = std::move(fd);
+    m_socketFile = path;
+    m_accepting = new QSocketNotifier(m_listener.get(), QSocketNotifier::Read, this);
+    connect(
+        m_accepting, &QSocketNotifier::activated, this, &LocalSocketInstance::acceptConnections);
+    return {};
+}
 
-    QLocalSocket *socket;
-    InstanceMessageDecoder decoder;
-    QTimer idle;
-    bool reading = false;
-    bool ending = false;
-    bool warned = false;
-};
+void LocalSocketInstance::stopListening()
+{
+    delete m_accepting;
+    m_accepting = nullptr;
+    if (!m_listener.isValid())
+        return;
+    m_listener.reset();
+    ::unlink(m_socketFile.constData());
+}
 
 void LocalSocketInstance::runAlone(const QString &reason)
 {
@@ -155,80 +229,131 @@ void LocalSocketInstance::runAlone(const QString &reason)
 
 void LocalSocketInstance::acceptConnections()
 {
-    while (m_server && m_server->hasPendingConnections()) {
-        QLocalSocket *socket = m_server->nextPendingConnection();
-        if (!peerIsSameUser(socket->socketDescriptor())) {
+    while (m_listener.isValid()) {
+        UniqueFd connection(
+            ::accept4(m_listener.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+        if (!connection.isValid()) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            if (errno == EAGAIN)
+                return;
+            // Out of descriptors or memory: the connection stays queued, and trying again at
+            // once would only spin.
+            qCWarning(lcInstance) << "cannot accept a connection:" << qt_error_string(errno);
+            m_accepting->setEnabled(false);
+            QTimer::singleShot(AcceptRetryMs, this, [this] {
+                if (m_accepting)
+                    m_accepting->setEnabled(true);
+            });
+            return;
+        }
+        if (!peerIsSameUser(connection.get())) {
             qCWarning(lcInstance) << "refused a connection from another user";
-            socket->abort();
-            socket->deleteLater();
             continue;
         }
         // The oldest has had its time; a start handing over now must not wait behind it.
         if (m_peers.size() >= size_t(MaxConnections)) {
             qCWarning(lcInstance) << "too many connections; ended the oldest";
-            Peer *oldest = m_peers.front();
-            forget(oldest);
-            oldest->socket->abort();
+            end(m_peers.front());
         }
-        auto *peer = new Peer(socket);
-        peer->setParent(this);
+        auto *peer = new Peer(std::move(connection), this);
         m_peers.push_back(peer);
-        socket->setReadBufferSize(MaxMessageSize);
-        connect(socket, &QLocalSocket::disconnected, peer, [this, peer] { forget(peer); });
-        connect(socket, &QLocalSocket::readyRead, peer, [this, peer] { readMessages(peer); });
-        // A peer held back by its unread answers goes on once it reads them.
-        connect(socket, &QLocalSocket::bytesWritten, peer, [this, peer] { readMessages(peer); });
-        // A peer that stalls, or drips its bytes, is dropped; others are served meanwhile.
-        connect(&peer->idle, &QTimer::timeout, peer, [this, peer] {
-            forget(peer);
-            peer->socket->abort();
+        connect(
+            &peer->reader, &QSocketNotifier::activated, peer, [this, peer] { readMessages(peer); });
+        // A peer held back by its unread answers goes on once they are out.
+        connect(&peer->writer, &QSocketNotifier::activated, peer, [this, peer] {
+            writeAnswers(peer);
+            readMessages(peer);
         });
+        // A peer that stalls, or drips its bytes, is dropped; others are served meanwhile.
+        connect(&peer->idle, &QTimer::timeout, peer, [this, peer] { end(peer); });
         peer->idle.start(m_idleMs);
         readMessages(peer);
     }
 }
 
-void LocalSocketInstance::forget(Peer *peer)
+// Closes the connection at once, whatever it still holds. The peer object goes later: the
+// caller may be one of its own handlers.
+void LocalSocketInstance::end(Peer *peer)
 {
     const auto found = std::find(m_peers.begin(), m_peers.end(), peer);
     if (found == m_peers.end())
         return;
     m_peers.erase(found);
+    peer->reader.setEnabled(false);
+    peer->writer.setEnabled(false);
     peer->idle.stop();
+    peer->fd.reset();
     peer->deleteLater();
 }
 
 void LocalSocketInstance::readMessages(Peer *peer)
 {
-    // Writing an answer may report bytes written at once: the loop below goes on by itself.
-    if (peer->reading)
-        return;
-    peer->reading = true;
-    QLocalSocket *socket = peer->socket;
-    while (!peer->ending && socket->bytesToWrite() <= MaxUnreadAnswers) {
+    while (peer->fd.isValid() && !peer->ending && peer->answers.size() <= MaxUnreadAnswers) {
         const InstanceMessage message = peer->decoder.next();
         if (message.kind == InstanceMessage::Kind::Incomplete) {
-            if (socket->bytesAvailable() == 0)
-                break;
-            peer->decoder.feed(socket->read(peer->decoder.room()));
-            continue;
+            // No more than one message is ever taken off the socket ahead of its answer.
+            char bytes[ChunkSize];
+            const ssize_t received = receiveSome(
+                peer->fd.get(), bytes, std::min(sizeof bytes, size_t(peer->decoder.room())));
+            if (received > 0) {
+                peer->decoder.feed(QByteArrayView(bytes, received));
+                continue;
+            }
+            if (received < 0 && errno == EAGAIN) {
+                peer->reader.setEnabled(true);
+                return;
+            }
+            if (received < 0) {
+                end(peer);
+                return;
+            }
+            // The peer is done sending; what it sent is all taken, and may still be answered.
+            peer->ending = true;
+            break;
         }
         if (message.kind == InstanceMessage::Kind::Oversized) {
             qCWarning(lcInstance) << "dropped an oversized message; ended its connection";
             // Closed once the answers to the messages before it are out; nothing more is read.
             peer->ending = true;
-            socket->disconnectFromServer();
             break;
         }
         take(peer, message);
         peer->idle.start(m_idleMs);
     }
-    peer->reading = false;
+    if (!peer->fd.isValid())
+        return;
+    // Ending, or held back by its unread answers: read again only once they are out.
+    peer->reader.setEnabled(false);
+    if (peer->ending)
+        writeAnswers(peer);
+}
+
+void LocalSocketInstance::writeAnswers(Peer *peer)
+{
+    while (peer->fd.isValid() && !peer->answers.isEmpty()) {
+        const ssize_t sent
+            = sendSome(peer->fd.get(), peer->answers.constData(), size_t(peer->answers.size()));
+        if (sent < 0 && errno == EAGAIN) {
+            peer->writer.setEnabled(true);
+            return;
+        }
+        if (sent < 0) {
+            end(peer);
+            return;
+        }
+        peer->answers.remove(0, sent);
+    }
+    if (!peer->fd.isValid())
+        return;
+    peer->writer.setEnabled(false);
+    if (peer->ending)
+        end(peer);
 }
 
 // Each message is answered as it is taken, and passed on later, from the event loop: a receiver
 // may show a message box, whose event loop must not run inside this socket's read handler (the
-// socket may go meanwhile). Queued calls keep their order, so the messages do too.
+// socket may go meanwhile).
 void LocalSocketInstance::take(Peer *peer, const InstanceMessage &message)
 {
     using Kind = InstanceMessage::Kind;
@@ -239,23 +364,19 @@ void LocalSocketInstance::take(Peer *peer, const InstanceMessage &message)
         text.truncate(MaxMessageSize);
         answer += frame(text);
     }
-    peer->socket->write(answer);
-    peer->socket->flush();
+    peer->answers += answer;
+    writeAnswers(peer);
 
     switch (message.kind) {
     case Kind::Path:
-        QMetaObject::invokeMethod(
-            this, [this, path = pathFromBytes(message.path)] { Q_EMIT instanceFile(path); },
-            Qt::QueuedConnection);
+        m_taken.push_back({QString(), pathFromBytes(message.path)});
+        passOnLater();
         break;
     case Kind::Command:
         if (message.name == "status")
             break;
-        QMetaObject::invokeMethod(
-            this,
-            [this, command = QString::fromLatin1(message.name),
-                path = pathFromBytes(message.argument)] { Q_EMIT instanceCommand(command, path); },
-            Qt::QueuedConnection);
+        m_taken.push_back({QString::fromLatin1(message.name), pathFromBytes(message.argument)});
+        passOnLater();
         break;
     case Kind::BadCommand:
         // Once a connection: a peer that sends nothing else must not flood the log.
@@ -270,6 +391,32 @@ void LocalSocketInstance::take(Peer *peer, const InstanceMessage &message)
     }
 }
 
+// One message a call, the call for the next posted before this one's receiver runs. A receiver
+// that opens an event loop of its own (a message box) gets the next message there; a call
+// posted before that loop started would wait in it until something else woke it (so Qt's GLib
+// event dispatcher does).
+void LocalSocketInstance::passOn()
+{
+    m_passOnPosted = false;
+    if (m_taken.empty())
+        return;
+    const Taken message = std::move(m_taken.front());
+    m_taken.pop_front();
+    passOnLater();
+    if (message.command.isEmpty())
+        Q_EMIT instanceFile(message.argument);
+    else
+        Q_EMIT instanceCommand(message.command, message.argument);
+}
+
+void LocalSocketInstance::passOnLater()
+{
+    if (m_passOnPosted || m_taken.empty())
+        return;
+    m_passOnPosted = true;
+    QMetaObject::invokeMethod(this, &LocalSocketInstance::passOn, Qt::QueuedConnection);
+}
+
 QByteArray LocalSocketInstance::commandMessage(const RemoteCommand &command)
 {
     const QByteArray name = command.name.toLatin1();
@@ -282,29 +429,33 @@ QByteArray LocalSocketInstance::commandMessage(const RemoteCommand &command)
     return quint32(message.size()) <= MaxMessageSize ? message : QByteArray();
 }
 
-bool LocalSocketInstance::connectToRunning(
-    QLocalSocket &socket, const QDeadlineTimer &deadline) const
+UniqueFd LocalSocketInstance::connectToRunning(const QDeadlineTimer &deadline) const
 {
     const QString path = socketPath();
     if (path.isEmpty())
-        return false;
-    // The running instance may hold the lock a moment before it listens: keep trying.
+        return {};
+    const sockaddr_un address = socketAddress(QFile::encodeName(path));
+    // The running instance may hold the lock a moment before it listens, or have a full
+    // backlog: keep trying.
     for (;;) {
-        socket.connectToServer(path);
-        if (socket.waitForConnected(int(qMin<qint64>(deadline.remainingTime(), 1000))))
-            break;
-        socket.abort();
+        UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+        if (!fd.isValid()) {
+            qCWarning(lcInstance) << "cannot make a socket:" << qt_error_string(errno);
+            return {};
+        }
+        if (::connect(fd.get(), asSocketAddress(address), sizeof address) == 0) {
+            if (!peerIsSameUser(fd.get())) {
+                qCWarning(lcInstance) << "the instance socket belongs to another user";
+                return {};
+            }
+            return fd;
+        }
         if (deadline.hasExpired()) {
             qCWarning(lcInstance) << "the running instance does not answer on" << path;
-            return false;
+            return {};
         }
         QThread::msleep(20);
     }
-    if (!peerIsSameUser(socket.socketDescriptor())) {
-        qCWarning(lcInstance) << "the instance socket belongs to another user";
-        return false;
-    }
-    return true;
 }
 
 bool LocalSocketInstance::deliver(const QByteArray &messages, int count, bool framedAnswers,
@@ -313,10 +464,10 @@ bool LocalSocketInstance::deliver(const QByteArray &messages, int count, bool fr
     if (count == 0)
         return true;
     const QDeadlineTimer deadline(m_timeoutMs);
-    QLocalSocket socket;
-    if (!connectToRunning(socket, deadline))
+    const UniqueFd fd = connectToRunning(deadline);
+    if (!fd.isValid())
         return false;
-    socket.write(messages);
+    qsizetype sent = 0;
     QByteArray received;
     for (int answered = 0; answered < count;) {
         // Each answer: the acknowledgement, then, for commands, a framed text.
@@ -336,14 +487,37 @@ bool LocalSocketInstance::deliver(const QByteArray &messages, int count, bool fr
                 continue;
             }
         }
-        if (socket.bytesAvailable() == 0
-            && !socket.waitForReadyRead(int(qMax<qint64>(deadline.remainingTime(), 0)))) {
+        // Answers are read while the messages go out: the running instance stops reading from
+        // a peer that leaves its answers unread.
+        pollfd ready {fd.get(), POLLIN, 0};
+        if (sent < messages.size())
+            ready.events |= POLLOUT;
+        const int polled = ::poll(&ready, 1,
+            int(std::min<qint64>(std::max<qint64>(deadline.remainingTime(), -1), INT_MAX)));
+        if (polled < 0 && errno == EINTR)
+            continue;
+        bool broken = polled <= 0;
+        if (!broken && (ready.revents & POLLOUT)) {
+            const ssize_t written
+                = sendSome(fd.get(), messages.constData() + sent, size_t(messages.size() - sent));
+            if (written >= 0)
+                sent += written;
+            else
+                broken = errno != EAGAIN;
+        }
+        if (!broken && (ready.revents & (POLLIN | POLLHUP | POLLERR))) {
+            char bytes[ChunkSize];
+            const ssize_t read = receiveSome(fd.get(), bytes, sizeof bytes);
+            if (read > 0)
+                received.append(bytes, read);
+            else
+                broken = read == 0 || errno != EAGAIN;
+        }
+        if (broken) {
             qCWarning(lcInstance) << "the running instance did not take all" << what;
             return false;
         }
-        received += socket.readAll();
     }
-    socket.disconnectFromServer();
     return true;
 }
 

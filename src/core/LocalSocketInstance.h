@@ -2,16 +2,16 @@
 
 #include "core/InstanceMessage.h"
 #include "core/SingleInstance.h"
+#include "core/UniqueFd.h"
 
 #include <QDeadlineTimer>
 #include <QLockFile>
-#include <QPointer>
 
+#include <deque>
 #include <memory>
 #include <vector>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 namespace zorvy {
 
@@ -72,11 +72,17 @@ public:
 private:
     class Peer;
 
+    /// Empty when it listens, else why not.
+    QString listen(const QByteArray &path);
+    void stopListening();
     void acceptConnections();
     void readMessages(Peer *peer);
+    void writeAnswers(Peer *peer);
     void take(Peer *peer, const InstanceMessage &message);
-    void forget(Peer *peer);
-    bool connectToRunning(QLocalSocket &socket, const QDeadlineTimer &deadline) const;
+    void end(Peer *peer);
+    void passOn();
+    void passOnLater();
+    UniqueFd connectToRunning(const QDeadlineTimer &deadline) const;
     /// Sends the framed messages and waits for count answers (with a framed text each when
     /// framedAnswers), whose texts go to reply.
     bool deliver(const QByteArray &messages, int count, bool framedAnswers, QByteArray *reply,
@@ -84,8 +90,18 @@ private:
     void runAlone(const QString &reason);
 
     std::unique_ptr<QLockFile> m_lock;
-    QPointer<QLocalServer> m_server;
+    UniqueFd m_listener;
+    QSocketNotifier *m_accepting = nullptr;
+    QByteArray m_socketFile;
     std::vector<Peer *> m_peers; // the oldest first
+    /// Messages taken and not yet passed on: a command, or a file where command is empty.
+    struct Taken
+    {
+        QString command;
+        QString argument;
+    };
+    std::deque<Taken> m_taken;
+    bool m_passOnPosted = false;
     int m_timeoutMs = 5000;
     int m_idleMs = IdleConnectionMs;
 };

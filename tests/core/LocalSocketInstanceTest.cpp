@@ -5,8 +5,10 @@
 #include "support/InstanceFrames.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
@@ -240,6 +242,41 @@ private Q_SLOTS:
             QCoreApplication::processEvents();
         }
         QVERIFY2(asked < 1000, qPrintable(QStringLiteral("%1 answers taken").arg(asked)));
+    }
+
+    // Files that came in one read, the first shown in a box: the next still reaches the open
+    // box, though nothing else happens that would wake the box's event loop.
+    void nextFileReachesAnOpenBox()
+    {
+        QStringList inBox;
+        bool late = false; // the box gave up first, which alone would have woken its loop
+        QEventLoop *box = nullptr;
+        QDeadlineTimer givesUp;
+        connect(
+            m_instance.get(), &zorvy::SingleInstance::instanceFile, this, [&](const QString &path) {
+                if (box) {
+                    late = late || givesUp.hasExpired();
+                    inBox.append(path);
+                    box->quit();
+                    return;
+                }
+                QEventLoop loop;
+                givesUp.setRemainingTime(5000, Qt::PreciseTimer);
+                QTimer::singleShot(5000, Qt::PreciseTimer, &loop, [&] {
+                    late = true;
+                    loop.quit();
+                });
+                box = &loop;
+                loop.exec();
+                box = nullptr;
+            });
+        RawPeer peer(socketPath());
+        QVERIFY(peer.fd >= 0);
+        const QByteArray bytes = frame("/a.mp3") + frame("/b.mp3");
+        QCOMPARE(peer.write(bytes), bytes.size());
+        QVERIFY(QTest::qWaitFor([&] { return m_files.size() == 2 || late; }, 10000));
+        QVERIFY(!late);
+        QCOMPARE(inBox, QStringList {QStringLiteral("/b.mp3")});
     }
 
     void runningAloneIsToldOnce_data()
