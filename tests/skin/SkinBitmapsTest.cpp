@@ -3,7 +3,9 @@
 #include "skin/SkinBitmaps.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QTest>
 
 using namespace zorvy;
@@ -64,6 +66,8 @@ class SkinBitmapsTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // First: the other cases write bitmaps with Qt's writer, which may load plugins itself.
+    void loadsNoImagePlugin();
     void readsOnlyWholeBitmaps_data();
     void readsOnlyWholeBitmaps();
     void rleNeedsItsEndMark();
@@ -250,6 +254,25 @@ void SkinBitmapsTest::anyBadFileFailsTheLoad()
     QVERIFY(!bitmaps.LoadSkinBitmaps(skin.folder()));
     QVERIFY(!bitmaps.isLoaded());
     QCOMPARE(bitmaps.failedFile(), file);
+}
+
+// The bitmaps are read by the built-in reader: asking the installed image plugins first would
+// load every one of them into the player at its start.
+void SkinBitmapsTest::loadsNoImagePlugin()
+{
+    const QDir plugins(QLibraryInfo::path(QLibraryInfo::PluginsPath) + u"/imageformats");
+    if (plugins.entryList(QDir::Files).isEmpty())
+        QSKIP("no image format plugin is installed");
+    const auto mappedPlugins = [] {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        return maps.open(QIODevice::ReadOnly) ? maps.readAll().count("/imageformats/") : -1;
+    };
+    test::TestSkin skin;
+    QCOMPARE(mappedPlugins(), 0);
+    SkinBitmaps bitmaps(ThreeFiles);
+    QVERIFY(bitmaps.LoadSkinBitmaps(skin.folder()));
+    QVERIFY(!readSkinBitmap(skin.path(QStringLiteral("main.bmp"))).isNull());
+    QCOMPARE(mappedPlugins(), 0);
 }
 
 QTEST_MAIN(SkinBitmapsTest)
