@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLibraryInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace zorvy;
@@ -66,7 +67,7 @@ class SkinBitmapsTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    // First: the other cases write bitmaps with Qt's writer, which may load plugins itself.
+    // First: the other cases write bitmaps with Qt's image writer, which loads the plugins.
     void loadsNoImagePlugin();
     void readsOnlyWholeBitmaps_data();
     void readsOnlyWholeBitmaps();
@@ -267,11 +268,17 @@ void SkinBitmapsTest::loadsNoImagePlugin()
         QFile maps(QStringLiteral("/proc/self/maps"));
         return maps.open(QIODevice::ReadOnly) ? maps.readAll().count("/imageformats/") : -1;
     };
-    test::TestSkin skin;
-    QCOMPARE(mappedPlugins(), 0);
+    // Written by hand: Qt's image writer would load the plugins itself.
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    for (const char *name : ThreeFiles) {
+        QFile file(folder.filePath(QLatin1String(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(rle8Bitmap(true));
+    }
     SkinBitmaps bitmaps(ThreeFiles);
-    QVERIFY(bitmaps.LoadSkinBitmaps(skin.folder()));
-    QVERIFY(!readSkinBitmap(skin.path(QStringLiteral("main.bmp"))).isNull());
+    QVERIFY(bitmaps.LoadSkinBitmaps(folder.path()));
+    QVERIFY(!readSkinBitmap(folder.filePath(QStringLiteral("main.bmp"))).isNull());
     QCOMPARE(mappedPlugins(), 0);
 }
 
