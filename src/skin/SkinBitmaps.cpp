@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 Q_LOGGING_CATEGORY(lcSkinBitmaps, "zorvy.skin.bitmaps")
 
@@ -81,10 +82,13 @@ struct SkinPixels
     QString largestFile;
 };
 
+// The bytes of a header that give the size.
+constexpr qint64 HeadSize = 26;
+
 // The pixels one file's header claims; 0 for a file that is no bitmap or claims none.
 qint64 claimedPixels(const QByteArray &head)
 {
-    if (head.size() < 26 || head[0] != 'B' || head[1] != 'M')
+    if (head.size() < HeadSize || head[0] != 'B' || head[1] != 'M')
         return 0;
     const bool core = u32(head, 14) == 12;
     const qint64 width = core ? u16(head, 18) : static_cast<qint32>(u32(head, 18));
@@ -94,10 +98,10 @@ qint64 claimedPixels(const QByteArray &head)
 }
 
 // The pixels the skin's headers claim, read before anything is decoded. A file that cannot
-// be read or claims no pixels adds nothing: its own load fails. The files a load has read
-// already (loaded, by name) are not opened again.
+// be read or claims no pixels adds nothing: its own load fails. The headers a load has read
+// already (loadedHeads, by name) are not read again.
 SkinPixels skinPixels(const QString &skinFolder, std::span<const char *const> loadedNames,
-    const std::vector<QByteArray> &loaded)
+    const std::vector<QByteArray> &loadedHeads)
 {
     SkinPixels pixels;
     for (const skinfiles::WindowSkin *window : skinfiles::Windows) {
@@ -106,12 +110,12 @@ SkinPixels skinPixels(const QString &skinFolder, std::span<const char *const> lo
                 [fileName](const char *name) { return std::strcmp(name, fileName) == 0; });
             QByteArray head;
             if (own != loadedNames.end()) {
-                head = loaded[size_t(own - loadedNames.begin())];
+                head = loadedHeads[size_t(own - loadedNames.begin())];
             } else {
                 QFile file(pathIgnoringCase(skinFolder + u'/' + QLatin1String(fileName)));
                 if (!file.open(QIODevice::ReadOnly))
                     continue;
-                head = file.read(26);
+                head = file.read(HeadSize);
             }
             const qint64 count = claimedPixels(head);
             pixels.total += count;
@@ -122,15 +126,6 @@ SkinPixels skinPixels(const QString &skinFolder, std::span<const char *const> lo
         }
     }
     return pixels;
-}
-
-// A whole file; a null array when it cannot be read.
-QByteArray readFile(const QString &fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
 }
 
 } // namespace
@@ -191,7 +186,10 @@ bool bitmapFileComplete(const QByteArray &data)
 
 QImage readSkinBitmap(const QString &fileName)
 {
-    return decodeSkinBitmap(readFile(fileName));
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return QImage();
+    return decodeSkinBitmap(file.readAll());
 }
 
 QImage decodeSkinBitmap(const QByteArray &data)
@@ -240,11 +238,19 @@ SkinBitmaps::SkinBitmaps(std::span<const char *const> fileNames)
 bool SkinBitmaps::LoadSkinBitmaps(const QString &skinFolder)
 {
     FreeSkinBitmaps();
-    // Each file is read once: its header counts towards the budget, then it is decoded.
-    std::vector<QByteArray> files(m_fileNames.size());
-    for (size_t i = 0; i < m_fileNames.size(); ++i)
-        files[i] = readFile(pathIgnoringCase(skinFolder + u'/' + QLatin1String(m_fileNames[i])));
-    if (const SkinPixels pixels = skinPixels(skinFolder, m_fileNames, files);
+    // Each file is opened once: its header counts towards the budget, then, one file at a
+    // time, the rest is read and decoded.
+    std::vector<std::unique_ptr<QFile>> files(m_fileNames.size());
+    std::vector<QByteArray> heads(m_fileNames.size());
+    for (size_t i = 0; i < m_fileNames.size(); ++i) {
+        files[i] = std::make_unique<QFile>(
+            pathIgnoringCase(skinFolder + u'/' + QLatin1String(m_fileNames[i])));
+        if (files[i]->open(QIODevice::ReadOnly))
+            heads[i] = files[i]->read(HeadSize);
+        else
+            files[i].reset();
+    }
+    if (const SkinPixels pixels = skinPixels(skinFolder, m_fileNames, heads);
         pixels.total > SkinPixelBudget) {
         qCWarning(lcSkinBitmaps) << "skin too large:" << skinFolder << pixels.total
                                  << "pixels, largest" << pixels.largestFile;
@@ -254,8 +260,9 @@ bool SkinBitmaps::LoadSkinBitmaps(const QString &skinFolder)
     m_images.resize(m_fileNames.size());
     for (size_t i = 0; i < m_fileNames.size(); ++i) {
         const QString name = QString::fromLatin1(m_fileNames[i]);
-        m_images[i] = decodeSkinBitmap(files[i]);
-        files[i] = QByteArray();
+        if (files[i])
+            m_images[i] = decodeSkinBitmap(heads[i] + files[i]->readAll());
+        files[i].reset();
         if (m_images[i].isNull()) {
             qCWarning(lcSkinBitmaps) << "skin bitmap missing or damaged:" << skinFolder << name;
             FreeSkinBitmaps();
