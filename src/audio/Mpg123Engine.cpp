@@ -17,13 +17,22 @@ Mpg123Engine::Mpg123Engine(
     QObject *parent, const QByteArray &driver, const QByteArray &device, Pacing pacing)
     : AudioEngine(parent)
 {
-    static const int initialised = mpg123_init();
-    Q_UNUSED(initialised);
     QByteArray drivers = driver.isEmpty() ? qgetenv("ZORVY_AUDIO") : driver;
     if (drivers.isEmpty())
         drivers = DefaultDrivers;
     const QByteArray outputDevice = device.isEmpty() ? qgetenv("ZORVY_AUDIO_DEVICE") : device;
     m_worker = std::make_unique<Worker>(*this, drivers, outputDevice, pacing);
+}
+
+void Mpg123Engine::start()
+{
+    // The threads and their decoders wait for the first command or length wanted: a start
+    // without a song shows its window without them.
+    if (m_started)
+        return;
+    m_started = true;
+    static const int initialised = mpg123_init();
+    Q_UNUSED(initialised);
     m_scanner = std::make_unique<LengthScanner>(
         [this](quint64 generation, const QString &path, std::int64_t samples, long rate) {
             const quint32 seconds = quint32(samples / rate);
@@ -45,6 +54,7 @@ void Mpg123Engine::push(Command command)
 {
     if (m_exited)
         return;
+    start();
     {
         std::lock_guard lock(m_mutex);
         m_commands.push_back(std::move(command));
@@ -91,6 +101,7 @@ void Mpg123Engine::scanLength(const QString &path)
 {
     if (m_exited)
         return;
+    start();
     m_scanner->scan(QString(path.constData(), path.size()), NoInput);
 }
 
@@ -155,9 +166,11 @@ void Mpg123Engine::Exit()
 {
     if (m_exited)
         return;
-    push({Command::Kind::Exit, m_generation});
+    if (m_started) {
+        push({Command::Kind::Exit, m_generation});
+        m_thread.join();
+    }
     m_exited = true;
-    m_thread.join();
     m_scanner.reset();
 }
 

@@ -90,6 +90,8 @@ private:
     };
     class Worker;
 
+    /// Starts the worker and the length scanner, once.
+    void start();
     void push(Command command);
     /// Runs report on the UI thread unless a Stop or InputOpen came after it was made.
     /// byInput: the report belongs to the input and only a new InputOpen makes it stale.
@@ -101,6 +103,7 @@ private:
     quint64 m_generation = 0; // UI thread only
     quint64 m_inputGeneration = 0; // UI thread only
     bool m_exited = false;
+    bool m_started = false; // UI thread only
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;

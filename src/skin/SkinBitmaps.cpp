@@ -8,8 +8,11 @@
 #include <QImageReader>
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 
 Q_LOGGING_CATEGORY(lcSkinBitmaps, "zorvy.skin.bitmaps")
 
@@ -79,26 +82,42 @@ struct SkinPixels
     QString largestFile;
 };
 
+// The bytes of a header that give the size.
+constexpr qint64 HeadSize = 26;
+
+// The pixels one file's header claims; 0 for a file that is no bitmap or claims none.
+qint64 claimedPixels(const QByteArray &head)
+{
+    if (head.size() < HeadSize || head[0] != 'B' || head[1] != 'M')
+        return 0;
+    const bool core = u32(head, 14) == 12;
+    const qint64 width = core ? u16(head, 18) : static_cast<qint32>(u32(head, 18));
+    const qint64 height
+        = core ? u16(head, 20) : std::abs(qint64(static_cast<qint32>(u32(head, 22))));
+    return width > 0 && height > 0 ? width * height : 0;
+}
+
 // The pixels the skin's headers claim, read before anything is decoded. A file that cannot
-// be read or claims no pixels adds nothing: its own load fails.
-SkinPixels skinPixels(const QString &skinFolder)
+// be read or claims no pixels adds nothing: its own load fails. The headers a load has read
+// already (loadedHeads, by name) are not read again.
+SkinPixels skinPixels(const QString &skinFolder, std::span<const char *const> loadedNames,
+    const std::vector<QByteArray> &loadedHeads)
 {
     SkinPixels pixels;
     for (const skinfiles::WindowSkin *window : skinfiles::Windows) {
         for (const char *fileName : window->bitmaps) {
-            QFile file(pathIgnoringCase(skinFolder + u'/' + QLatin1String(fileName)));
-            if (!file.open(QIODevice::ReadOnly))
-                continue;
-            const QByteArray head = file.read(26);
-            if (head.size() < 26 || head[0] != 'B' || head[1] != 'M')
-                continue;
-            const bool core = u32(head, 14) == 12;
-            const qint64 width = core ? u16(head, 18) : static_cast<qint32>(u32(head, 18));
-            const qint64 height
-                = core ? u16(head, 20) : std::abs(qint64(static_cast<qint32>(u32(head, 22))));
-            if (width <= 0 || height <= 0)
-                continue;
-            const qint64 count = width * height;
+            const auto own = std::find_if(loadedNames.begin(), loadedNames.end(),
+                [fileName](const char *name) { return std::strcmp(name, fileName) == 0; });
+            QByteArray head;
+            if (own != loadedNames.end()) {
+                head = loadedHeads[size_t(own - loadedNames.begin())];
+            } else {
+                QFile file(pathIgnoringCase(skinFolder + u'/' + QLatin1String(fileName)));
+                if (!file.open(QIODevice::ReadOnly))
+                    continue;
+                head = file.read(HeadSize);
+            }
+            const qint64 count = claimedPixels(head);
             pixels.total += count;
             if (count > pixels.largest) {
                 pixels.largest = count;
@@ -170,7 +189,11 @@ QImage readSkinBitmap(const QString &fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return QImage();
-    const QByteArray data = file.readAll();
+    return decodeSkinBitmap(file.readAll());
+}
+
+QImage decodeSkinBitmap(const QByteArray &data)
+{
     if (!bitmapFileComplete(data))
         return QImage();
     QImage image;
@@ -189,6 +212,9 @@ QImage readSkinBitmap(const QString &fileName)
     QBuffer buffer;
     buffer.setData(data);
     QImageReader reader(&buffer, "BMP");
+    // The data is known to be a bitmap: with detection on, the reader would load and ask every
+    // image format plugin installed before it takes its own bitmap reader.
+    reader.setAutoDetectImageFormat(false);
     if (!reader.read(&image))
         return QImage();
     // The face is opaque: an alpha channel that some writers add has no meaning here.
@@ -212,7 +238,20 @@ SkinBitmaps::SkinBitmaps(std::span<const char *const> fileNames)
 bool SkinBitmaps::LoadSkinBitmaps(const QString &skinFolder)
 {
     FreeSkinBitmaps();
-    if (const SkinPixels pixels = skinPixels(skinFolder); pixels.total > SkinPixelBudget) {
+    // Each file is opened once: its header counts towards the budget, then, one file at a
+    // time, the rest is read and decoded.
+    std::vector<std::unique_ptr<QFile>> files(m_fileNames.size());
+    std::vector<QByteArray> heads(m_fileNames.size());
+    for (size_t i = 0; i < m_fileNames.size(); ++i) {
+        files[i] = std::make_unique<QFile>(
+            pathIgnoringCase(skinFolder + u'/' + QLatin1String(m_fileNames[i])));
+        if (files[i]->open(QIODevice::ReadOnly))
+            heads[i] = files[i]->read(HeadSize);
+        else
+            files[i].reset();
+    }
+    if (const SkinPixels pixels = skinPixels(skinFolder, m_fileNames, heads);
+        pixels.total > SkinPixelBudget) {
         qCWarning(lcSkinBitmaps) << "skin too large:" << skinFolder << pixels.total
                                  << "pixels, largest" << pixels.largestFile;
         m_failedFile = pixels.largestFile;
@@ -221,7 +260,9 @@ bool SkinBitmaps::LoadSkinBitmaps(const QString &skinFolder)
     m_images.resize(m_fileNames.size());
     for (size_t i = 0; i < m_fileNames.size(); ++i) {
         const QString name = QString::fromLatin1(m_fileNames[i]);
-        m_images[i] = readSkinBitmap(pathIgnoringCase(skinFolder + u'/' + name));
+        if (files[i])
+            m_images[i] = decodeSkinBitmap(heads[i] + files[i]->readAll());
+        files[i].reset();
         if (m_images[i].isNull()) {
             qCWarning(lcSkinBitmaps) << "skin bitmap missing or damaged:" << skinFolder << name;
             FreeSkinBitmaps();

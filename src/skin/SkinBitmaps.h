@@ -18,6 +18,8 @@ bool bitmapFileComplete(const QByteArray &data);
 /// Loads one skin bitmap as a 32-bit RGB image; a null image when the file is missing,
 /// unreadable, truncated or no bitmap.
 QImage readSkinBitmap(const QString &fileName);
+/// The same for a file's bytes already read.
+QImage decodeSkinBitmap(const QByteArray &data);
 
 /// Whether skinFolder holds every bitmap of the three skinned windows, each one whole.
 bool skinFolderComplete(const QString &skinFolder);

@@ -6,6 +6,7 @@
 #include "platform/FilePath.h"
 #include "support/RawNameFolder.h"
 
+#include <QDir>
 #include <QScopeGuard>
 #include <QSet>
 #include <QTest>
@@ -479,6 +480,50 @@ private Q_SLOTS:
         QTest::qWait(200);
         QCOMPARE(recorder.failures, QStringList {"Cannot Start Xaudio Player"});
         QVERIFY(dialogs.messages.isEmpty());
+    }
+
+    void threadsWaitForTheFirstUse_data()
+    {
+        QTest::addColumn<bool>("byCommand"); // else by a length wanted
+        QTest::newRow("input opened") << true;
+        QTest::newRow("length wanted") << false;
+    }
+
+    // A start without a song spends no threads or decoders on the engine; the first command
+    // or length wanted starts the worker and the length scanner.
+    void threadsWaitForTheFirstUse()
+    {
+        QFETCH(bool, byCommand);
+        const auto threads = [] { return QDir(QStringLiteral("/proc/self/task")).count(); };
+        const qsizetype before = threads();
+        UnpacedEngine engine;
+        EngineRecorder recorder(engine);
+        QTest::qWait(50);
+        QCOMPARE(threads(), before);
+        const QString path = m_fixtures.path("cbr.mp3");
+        if (byCommand)
+            engine.InputOpen(path);
+        else
+            engine.scanLength(path);
+        QCOMPARE(threads(), before + 2);
+        QVERIFY(QTest::qWaitFor([&] { return !recorder.lengths.isEmpty(); }, 2000));
+        engine.Exit();
+        QCOMPARE(threads(), before);
+    }
+
+    void unusedEngineExitsWithoutStarting()
+    {
+        const auto threads = [] { return QDir(QStringLiteral("/proc/self/task")).count(); };
+        const qsizetype before = threads();
+        UnpacedEngine engine;
+        EngineRecorder recorder(engine);
+        engine.Exit();
+        engine.scanLength(m_fixtures.path("cbr.mp3"));
+        engine.Play();
+        QTest::qWait(100);
+        QCOMPARE(threads(), before);
+        QVERIFY(recorder.states.isEmpty());
+        QVERIFY(recorder.lengths.isEmpty());
     }
 
     void exitEndsEverything()

@@ -3,7 +3,10 @@
 #include "skin/SkinBitmaps.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace zorvy;
@@ -64,6 +67,8 @@ class SkinBitmapsTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // First: the other cases write bitmaps with Qt's image writer, which loads the plugins.
+    void loadsNoImagePlugin();
     void readsOnlyWholeBitmaps_data();
     void readsOnlyWholeBitmaps();
     void rleNeedsItsEndMark();
@@ -250,6 +255,31 @@ void SkinBitmapsTest::anyBadFileFailsTheLoad()
     QVERIFY(!bitmaps.LoadSkinBitmaps(skin.folder()));
     QVERIFY(!bitmaps.isLoaded());
     QCOMPARE(bitmaps.failedFile(), file);
+}
+
+// The bitmaps are read by the built-in reader: asking the installed image plugins first would
+// load every one of them into the player at its start.
+void SkinBitmapsTest::loadsNoImagePlugin()
+{
+    const QDir plugins(QLibraryInfo::path(QLibraryInfo::PluginsPath) + u"/imageformats");
+    if (plugins.entryList(QDir::Files).isEmpty())
+        QSKIP("no image format plugin is installed");
+    const auto mappedPlugins = [] {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        return maps.open(QIODevice::ReadOnly) ? maps.readAll().count("/imageformats/") : -1;
+    };
+    // Written by hand: Qt's image writer would load the plugins itself.
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    for (const char *name : ThreeFiles) {
+        QFile file(folder.filePath(QLatin1String(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(rle8Bitmap(true));
+    }
+    SkinBitmaps bitmaps(ThreeFiles);
+    QVERIFY(bitmaps.LoadSkinBitmaps(folder.path()));
+    QVERIFY(!readSkinBitmap(folder.filePath(QStringLiteral("main.bmp"))).isNull());
+    QCOMPARE(mappedPlugins(), 0);
 }
 
 QTEST_MAIN(SkinBitmapsTest)
