@@ -151,7 +151,11 @@ void engineDecode(benchmark::State &state, bool reopen)
         peak = std::max(peak, engine.readPeaks().right);
     }
     setThroughput(state, processCpuSeconds() - cpuBefore);
-    state.counters["peak_right"] = peak;
+    // The peaks are read as the meter reads them, and must have been measured; not a counter,
+    // since runs interleaved with the plain loop must all report the same counters.
+    benchmark::DoNotOptimize(peak);
+    if (peak == 0)
+        state.SkipWithError("no peak was measured");
 }
 
 void BM_EngineDecode(benchmark::State &state)

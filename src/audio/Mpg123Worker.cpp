@@ -19,6 +19,11 @@ void Mpg123Engine::Worker::run()
 {
     // The output opens at the first play: a start without a song loads no output module.
     m_decoder = newDecoder();
+    if (m_decoder
+        && mpg123_replace_reader_handle(
+               m_decoder.get(), BufferedInput::read, BufferedInput::seek, nullptr)
+            != MPG123_OK)
+        m_decoder.reset();
     std::unique_lock lock(e.m_mutex);
     for (;;) {
         while (!e.m_commands.empty()) {
@@ -99,7 +104,8 @@ void Mpg123Engine::Worker::open(const Command &command)
     const QByteArray path = pathToBytes(command.path);
     if (m_decoder)
         m_file = openRegularFile(path);
-    if (m_file < 0 || mpg123_open_fd(m_decoder.get(), m_file) != MPG123_OK) {
+    m_input.reset(m_file);
+    if (m_file < 0 || mpg123_open_handle(m_decoder.get(), &m_input) != MPG123_OK) {
         qCDebug(lcEngine) << "cannot open:" << path;
         closeInput();
         reportState(PlayerState::Stopped);

@@ -73,6 +73,7 @@ private:
     bool m_failureReported = false;
 
     int m_file = -1; // what the decoder reads; -1 while it has nothing open
+    BufferedInput m_input; // how it reads it
     bool m_hasInput = false;
     quint64 m_reportGeneration = 0;
     quint64 m_inputGeneration = 0;
