@@ -11,10 +11,11 @@ namespace zorvy {
 
 namespace {
 
-// The decoder reads through these so that a cancelled scan stops at its next read.
+// The decoder reads through these, buffered as the player's decoder reads, so that a cancelled
+// scan stops at its next read.
 struct ScanSource
 {
-    int fd;
+    BufferedInput input;
     const std::atomic<bool> *cancel;
 };
 
@@ -25,16 +26,12 @@ mpg123_ssize_t readSource(void *handle, void *buffer, size_t bytes)
         errno = ECANCELED;
         return -1;
     }
-    ssize_t got;
-    do {
-        got = ::read(source->fd, buffer, bytes);
-    } while (got < 0 && errno == EINTR);
-    return got;
+    return BufferedInput::read(&source->input, buffer, bytes);
 }
 
 off_t seekSource(void *handle, off_t offset, int whence)
 {
-    return ::lseek(static_cast<ScanSource *>(handle)->fd, offset, whence);
+    return BufferedInput::seek(&static_cast<ScanSource *>(handle)->input, offset, whence);
 }
 
 } // namespace
@@ -107,7 +104,8 @@ void LengthScanner::scanOne(const Request &request)
     const int fd = openRegularFile(pathToBytes(request.path));
     if (fd < 0)
         return;
-    ScanSource source {fd, &m_cancel};
+    ScanSource source {{}, &m_cancel};
+    source.input.reset(fd);
     Mpg123Ptr decoder = newDecoder();
     long rate = 0;
     int channels = 0;
