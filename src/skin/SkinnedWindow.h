@@ -152,10 +152,10 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
     QImage m_canvas; // the face; every draw goes here first
-    std::optional<QRegion> m_heldBack; // drawn inside showNow, shown as it ends
 
 private:
     const skinfiles::WindowSkin &m_skin;
+    std::optional<QRegion> m_heldBack; // drawn inside showNow, shown as it ends
     SkinBitmaps m_bitmaps;
     QString m_failedReload; // the file that stopped the last reload, which kept the skin
     SkinShape m_shape;
