@@ -6,6 +6,7 @@
 #include "desktop/MprisService.h"
 #include "platform/Application.h"
 #include "platform/FilePath.h"
+#include "platform/Fonts.h"
 #include "platform/QuitSignals.h"
 #include "ui/main/MainForm.h"
 #include "ui/main/PlayerCommands.h"
@@ -92,6 +93,8 @@ int main(int argc, char **argv)
         std::fputs("zorvy: no player runs\n", stderr);
         return 1;
     }
+    // Ready by the time the windows draw their first texts.
+    const std::jthread fontConfiguration = readFontConfigurationAside();
 
     SharedState state;
     SettingsStore settings;
@@ -115,6 +118,7 @@ int main(int argc, char **argv)
     if (!mainForm.FormCreate(settings)) {
         // No hand-over is taken while the message shows: a start meanwhile shows it too.
         instance.reset();
+        app.setProgramIcon();
         ShowMissingSkinFiles(state.SkinFolder);
         return 0;
     }
@@ -125,6 +129,9 @@ int main(int argc, char **argv)
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &mainForm,
         [&mainForm](QSessionManager &) { mainForm.storeSession(); });
     mainForm.show();
+    // The windows have no frame to show it: the window manager gets it once the main window
+    // is on screen (drawing and sending its eight sizes took some 7 ms before the map).
+    QTimer::singleShot(0, &app, &Application::setProgramIcon);
 
     TDataModule1 dataModule(state, *mainForm.XaudioPlayer1, mainForm);
     mainForm.DataModule1 = &dataModule;

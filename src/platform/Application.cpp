@@ -11,6 +11,10 @@ Application::Application(int &argc, char **argv)
     setApplicationName(QStringLiteral("Zorvy"));
     // Ties the windows to the menu entry (zorvy.desktop), whose icon is the same mark.
     setDesktopFileName(QStringLiteral("zorvy"));
+}
+
+void Application::setProgramIcon()
+{
     setWindowIcon(appIcon());
 }
 

@@ -15,6 +15,9 @@ public:
     Application(int &argc, char **argv);
 
     bool notify(QObject *receiver, QEvent *event) override;
+
+    /// Gives every window, those there and those to come, the program's icon.
+    void setProgramIcon();
 };
 
 /// Shows an escaped exception as the program's error box. Entry points that Qt does not route
