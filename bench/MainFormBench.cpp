@@ -3,6 +3,7 @@
 // skin from the build tree.
 #include "BenchSupport.h"
 #include "core/SharedState.h"
+#include "skin/SkinBitmaps.h"
 #include "skin/SkinFiles.h"
 #include "skin/SkinLayout.h"
 #include "ui/main/MainForm.h"
@@ -73,5 +74,21 @@ void BM_DiodeSegmentDraw(benchmark::State &st)
     }
 }
 BENCHMARK(BM_DiodeSegmentDraw)->Unit(benchmark::kMicrosecond);
+
+// What a start spends on the main window's 34 bitmaps before its first paint.
+void BM_MainSkinLoad(benchmark::State &st)
+{
+    const QString folder = zorvy::defaultSkinFolder();
+    zorvy::SkinBitmaps bitmaps(zorvy::skinfiles::MainBitmaps);
+    if (folder.isEmpty() || !bitmaps.LoadSkinBitmaps(folder)) {
+        st.SkipWithError("no default skin: build the zorvy_skins target first");
+        return;
+    }
+    for (auto _ : st) {
+        const bool loaded = bitmaps.LoadSkinBitmaps(folder);
+        benchmark::DoNotOptimize(loaded);
+    }
+}
+BENCHMARK(BM_MainSkinLoad)->Unit(benchmark::kMicrosecond);
 
 } // namespace

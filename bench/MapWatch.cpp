@@ -42,8 +42,7 @@ int main(int argc, char **argv)
         std::fputs("usage: zorvy-mapwatch PROGRAM [ARGUMENTS...]\n", stderr);
         return 2;
     }
-    const std::unique_ptr<xcb_connection_t, Disconnect> connection(
-        xcb_connect(nullptr, nullptr));
+    const std::unique_ptr<xcb_connection_t, Disconnect> connection(xcb_connect(nullptr, nullptr));
     xcb_connection_t *c = connection.get();
     if (xcb_connection_has_error(c)) {
         std::fputs("zorvy-mapwatch: cannot open the display\n", stderr);
@@ -55,7 +54,7 @@ int main(int argc, char **argv)
     if (std::unique_ptr<xcb_generic_error_t, decltype(&std::free)> error {
             xcb_request_check(
                 c, xcb_change_window_attributes_checked(c, root, XCB_CW_EVENT_MASK, &mask)),
-            &std::free }) {
+            &std::free}) {
         std::fputs("zorvy-mapwatch: cannot watch the root window\n", stderr);
         return 1;
     }
