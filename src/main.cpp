@@ -6,10 +6,10 @@
 #include "desktop/MprisService.h"
 #include "platform/Application.h"
 #include "platform/FilePath.h"
-#include "platform/Fonts.h"
 #include "platform/QuitSignals.h"
 #include "ui/main/MainForm.h"
 #include "ui/main/PlayerCommands.h"
+#include "ui/main/StartUpReads.h"
 
 #include <QLoggingCategory>
 #include <QSessionManager>
@@ -68,6 +68,8 @@ int main(int argc, char **argv)
         nameTheProgram();
         return finish(parseCommandLine(pathArguments(argc, argv)));
     }
+    // The skin and the fonts are read while the application connects to the display.
+    StartUpReads startUpReads(SettingsStore::defaultFileName(), QString());
     preferX11();
     preferSocketPuts();
     // Developers' messages stay quiet unless asked for with QT_LOGGING_RULES.
@@ -93,12 +95,11 @@ int main(int argc, char **argv)
         std::fputs("zorvy: no player runs\n", stderr);
         return 1;
     }
-    // Ready by the time the windows draw their first texts.
-    const std::jthread fontConfiguration = readFontConfigurationAside();
 
     SharedState state;
     SettingsStore settings;
     TMainForm mainForm(state);
+    mainForm.takeStartUpReads(startUpReads);
     PlayerCommands commands(mainForm);
     instance->setStatusReply([&commands] { return commands.statusText().toUtf8(); });
     mainForm.setCommandRunner([&commands](const QString &name, const QString &argument) {

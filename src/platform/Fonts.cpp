@@ -4,11 +4,11 @@
 
 namespace zorvy {
 
-std::jthread readFontConfigurationAside()
+void readFontConfiguration()
 {
     // The library keeps one configuration for the process and swaps it in atomically: Qt's
     // own call finds it loaded, or, if it comes first, the loser of the race is dropped.
-    return std::jthread([] { FcInit(); });
+    FcInit();
 }
 
 } // namespace zorvy

@@ -192,10 +192,45 @@ QImage readSkinBitmap(const QString &fileName)
     return decodeSkinBitmap(file.readAll());
 }
 
+namespace {
+
+// Uncompressed 24-bit bitmaps, what skins are nearly always made of, are read here without
+// Qt's image reader, which needs the application's plugin paths. Null for any other kind.
+QImage decodeRgb24(const QByteArray &data)
+{
+    if (u32(data, 14) < 40 || u16(data, 28) != 24 || u32(data, 30) != Rgb)
+        return QImage();
+    const int width = static_cast<qint32>(u32(data, 18));
+    const int rows = static_cast<qint32>(u32(data, 22));
+    const int height = std::abs(rows);
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull())
+        return QImage();
+    // The file is complete, so every row is there; most bitmaps store them bottom up.
+    const qsizetype stride = (qsizetype(width) * 3 + 3) & ~qsizetype(3);
+    const auto *pixels = reinterpret_cast<const uchar *>(data.constData()) + u32(data, 10);
+    for (int y = 0; y < height; ++y) {
+        const uchar *in = pixels + stride * (rows > 0 ? height - 1 - y : y);
+        auto *out = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x, in += 3)
+            out[x] = qRgb(in[2], in[1], in[0]);
+    }
+    return image;
+}
+
+} // namespace
+
+QImage decodePlainSkinBitmap(const QByteArray &data)
+{
+    return bitmapFileComplete(data) ? decodeRgb24(data) : QImage();
+}
+
 QImage decodeSkinBitmap(const QByteArray &data)
 {
     if (!bitmapFileComplete(data))
         return QImage();
+    if (QImage plain = decodeRgb24(data); !plain.isNull())
+        return plain;
     QImage image;
     // Run-length data may leave pixels unwritten (an early end mark, a delta jump). The reader
     // keeps an image of the right size and format, so those pixels stay palette index 0
@@ -237,6 +272,16 @@ SkinBitmaps::SkinBitmaps(std::span<const char *const> fileNames)
 
 bool SkinBitmaps::LoadSkinBitmaps(const QString &skinFolder)
 {
+    return load(skinFolder, false);
+}
+
+bool SkinBitmaps::loadPlainSkinBitmaps(const QString &skinFolder)
+{
+    return load(skinFolder, true);
+}
+
+bool SkinBitmaps::load(const QString &skinFolder, bool plainOnly)
+{
     FreeSkinBitmaps();
     // Each file is opened once: its header counts towards the budget, then, one file at a
     // time, the rest is read and decoded.
@@ -252,19 +297,24 @@ bool SkinBitmaps::LoadSkinBitmaps(const QString &skinFolder)
     }
     if (const SkinPixels pixels = skinPixels(skinFolder, m_fileNames, heads);
         pixels.total > SkinPixelBudget) {
-        qCWarning(lcSkinBitmaps) << "skin too large:" << skinFolder << pixels.total
-                                 << "pixels, largest" << pixels.largestFile;
+        if (!plainOnly) {
+            qCWarning(lcSkinBitmaps) << "skin too large:" << skinFolder << pixels.total
+                                     << "pixels, largest" << pixels.largestFile;
+        }
         m_failedFile = pixels.largestFile;
         return false;
     }
     m_images.resize(m_fileNames.size());
     for (size_t i = 0; i < m_fileNames.size(); ++i) {
         const QString name = QString::fromLatin1(m_fileNames[i]);
-        if (files[i])
-            m_images[i] = decodeSkinBitmap(heads[i] + files[i]->readAll());
+        if (files[i]) {
+            const QByteArray data = heads[i] + files[i]->readAll();
+            m_images[i] = plainOnly ? decodePlainSkinBitmap(data) : decodeSkinBitmap(data);
+        }
         files[i].reset();
         if (m_images[i].isNull()) {
-            qCWarning(lcSkinBitmaps) << "skin bitmap missing or damaged:" << skinFolder << name;
+            if (!plainOnly)
+                qCWarning(lcSkinBitmaps) << "skin bitmap missing or damaged:" << skinFolder << name;
             FreeSkinBitmaps();
             m_failedFile = name;
             return false;

@@ -20,6 +20,9 @@ bool bitmapFileComplete(const QByteArray &data);
 QImage readSkinBitmap(const QString &fileName);
 /// The same for a file's bytes already read.
 QImage decodeSkinBitmap(const QByteArray &data);
+/// The same for whole uncompressed 24-bit bitmaps only, null for any other kind: it needs no
+/// application object, since Qt's image reader is not used.
+QImage decodePlainSkinBitmap(const QByteArray &data);
 
 /// Whether skinFolder holds every bitmap of the three skinned windows, each one whole.
 bool skinFolderComplete(const QString &skinFolder);
@@ -35,6 +38,9 @@ public:
     /// fails; then nothing stays loaded and failedFile() names it. Returns whether all loaded.
     /// Nothing is shown to the user here: the window's owner tells the user.
     bool LoadSkinBitmaps(const QString &skinFolder);
+    /// The same for skins whose every bitmap is a whole uncompressed 24-bit one, without a word
+    /// on a failure: usable before the application object exists (decodePlainSkinBitmap).
+    bool loadPlainSkinBitmaps(const QString &skinFolder);
     void FreeSkinBitmaps();
 
     bool isLoaded() const { return m_loaded; }
@@ -46,6 +52,8 @@ public:
     const QImage &operator[](E image) const { return at(static_cast<int>(image)); }
 
 private:
+    bool load(const QString &skinFolder, bool plainOnly);
+
     std::span<const char *const> m_fileNames;
     std::vector<QImage> m_images;
     QString m_failedFile;

@@ -111,6 +111,12 @@ bool SkinnedWindow::loadSkinBitmaps(const QString &skinFolder)
     return true;
 }
 
+void SkinnedWindow::adoptSkinBitmaps(SkinBitmaps &&bitmaps)
+{
+    m_bitmaps = std::move(bitmaps);
+    setFaceSize(background().size());
+}
+
 void SkinnedWindow::FreeSkinBitmaps()
 {
     m_bitmaps.FreeSkinBitmaps();

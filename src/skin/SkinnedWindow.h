@@ -86,6 +86,9 @@ protected:
     /// False when a file is missing or damaged (failedSkinFile() names it): nothing is shown
     /// here, the window's owner tells the user.
     bool loadSkinBitmaps(const QString &skinFolder);
+    /// Takes bitmaps loaded elsewhere for this window's own file list, as loadSkinBitmaps
+    /// would have loaded them.
+    void adoptSkinBitmaps(SkinBitmaps &&bitmaps);
     /// Loads the bitmaps of skinFolder beside the ones in use and, only when all of them
     /// loaded, puts them in their place and gives the window the new background's size.
     bool replaceSkinBitmaps(const QString &skinFolder);

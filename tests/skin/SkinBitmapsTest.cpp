@@ -78,6 +78,8 @@ private Q_SLOTS:
     void namesIgnoreCase();
     void anyBadFileFailsTheLoad_data();
     void anyBadFileFailsTheLoad();
+    void plainBitmapsReadAsTheReaderReadsThem_data();
+    void plainBitmapsReadAsTheReaderReadsThem();
 };
 
 void SkinBitmapsTest::readsOnlyWholeBitmaps_data()
@@ -222,6 +224,78 @@ void SkinBitmapsTest::namesIgnoreCase()
     QVERIFY(bitmaps.LoadSkinBitmaps(skin.folder()));
     QCOMPARE(bitmaps.at(0).pixel(0, 0), skin.colour(QStringLiteral("main.bmp")));
     QCOMPARE(bitmaps.at(1).pixel(0, 0), skin.colour(QStringLiteral("m_logo.bmp")));
+}
+
+void SkinBitmapsTest::plainBitmapsReadAsTheReaderReadsThem_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("plain");
+
+    // Every pixel different, so that a swapped channel, row or column shows.
+    const auto pattern = [](int width, int height) {
+        QImage image(width, height, QImage::Format_RGB888);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x)
+                image.setPixel(x, y, qRgb(x * 40 + 1, y * 30 + 2, (x + y) * 20 + 3));
+        }
+        return image;
+    };
+    // Widths 1 to 4 leave every row padding from 3 bytes to none.
+    for (int width : {1, 2, 3, 4, 5}) {
+        QTest::addRow("%d wide, bottom up", width) << bmpBytes(pattern(width, 3)) << true;
+        QByteArray topDown = bmpBytes(pattern(width, 3).mirrored());
+        putU32(topDown, 22, quint32(-3));
+        QTest::addRow("%d wide, top down", width) << topDown << true;
+    }
+    // Pixel data that does not follow the header at once.
+    QByteArray gap = bmpBytes(pattern(3, 2));
+    gap.insert(54, QByteArray(10, '\x7f'));
+    putU32(gap, 10, 64);
+    putU32(gap, 2, quint32(gap.size()));
+    QTest::newRow("gap before the pixels") << gap << true;
+
+    // Qt's writer stores every image without a palette as 24 bits: 32 bits are made here.
+    QByteArray rgb32 = bmpBytes(pattern(2, 2));
+    rgb32.truncate(54);
+    rgb32[28] = 32;
+    rgb32.append(QByteArray::fromHex("0102037f"
+                                     "04050680"
+                                     "0708097f"
+                                     "0a0b0c00"));
+    putU32(rgb32, 2, quint32(rgb32.size()));
+    putU32(rgb32, 34, 16);
+    QTest::newRow("32-bit") << rgb32 << false;
+    QTest::newRow("8-bit run lengths") << rle8Bitmap(true) << false;
+    QTest::newRow("8-bit palette")
+        << bmpBytes(pattern(4, 4).convertToFormat(QImage::Format_Indexed8)) << false;
+    QTest::newRow("cut short") << bmpBytes(pattern(4, 4)).chopped(1) << false;
+}
+
+// A skin of plain 24-bit bitmaps reads the same with or without Qt's image reader; any other
+// bitmap is left to the reader.
+void SkinBitmapsTest::plainBitmapsReadAsTheReaderReadsThem()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(bool, plain);
+    QImage byReader;
+    QVERIFY(byReader.loadFromData(data, "BMP") || !bitmapFileComplete(data));
+    const QImage read = decodePlainSkinBitmap(data);
+    QCOMPARE(!read.isNull(), plain);
+    if (plain) {
+        QCOMPARE(read.format(), QImage::Format_RGB32);
+        QCOMPARE(read, byReader.convertToFormat(QImage::Format_RGB32));
+    }
+    if (bitmapFileComplete(data))
+        QCOMPARE(decodeSkinBitmap(data), byReader.convertToFormat(QImage::Format_RGB32));
+
+    test::TestSkin skin;
+    QFile file(skin.path(QStringLiteral("m_logo.bmp")));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(data);
+    file.close();
+    SkinBitmaps bitmaps(ThreeFiles);
+    QCOMPARE(bitmaps.loadPlainSkinBitmaps(skin.folder()), plain);
+    QCOMPARE(bitmaps.LoadSkinBitmaps(skin.folder()), bitmapFileComplete(data));
 }
 
 void SkinBitmapsTest::anyBadFileFailsTheLoad_data()

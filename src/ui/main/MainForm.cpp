@@ -5,6 +5,7 @@
 #include "skin/SkinLayout.h"
 #include "ui/about/AboutForm.h"
 #include "ui/config/ConfigForm.h"
+#include "ui/main/StartUpReads.h"
 
 namespace zorvy {
 
@@ -36,6 +37,12 @@ TMainForm::~TMainForm()
 
 bool TMainForm::LoadSkinBitmaps()
 {
+    if (StartUpReads *reads = std::exchange(m_startUpReads, nullptr)) {
+        if (std::optional<SkinBitmaps> read = reads->takeMainBitmaps(m_state.SkinFolder)) {
+            adoptSkinBitmaps(std::move(*read));
+            return true;
+        }
+    }
     return loadSkinBitmaps(m_state.SkinFolder);
 }
 

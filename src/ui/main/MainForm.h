@@ -52,6 +52,8 @@ enum class MainElement
     Count
 };
 
+class StartUpReads;
+
 /// The main window: transport buttons, mode buttons, the diode bar, the VU meter and nine texts,
 /// all painted from the skin.
 class TMainForm : public SkinnedWindow, public MainView
@@ -99,6 +101,9 @@ public:
     // LoadSkinBitmaps answers false when a file is missing or damaged (failedSkinFile() names
     // it); the caller then shows ShowMissingSkinFiles and ends.
     bool LoadSkinBitmaps();
+    /// The first LoadSkinBitmaps takes the bitmaps these read at start when they are of the
+    /// window's skin folder. reads must outlive that call.
+    void takeStartUpReads(StartUpReads &reads) { m_startUpReads = &reads; }
     void OpenSkinLayout();
     /// The skin of skinFolder at once: bitmaps, this window's layout file (which the other
     /// windows read too), size, shape and the whole face.
@@ -217,6 +222,7 @@ private:
     SharedState &m_state;
     SettingsStore *m_settings = nullptr;
     QString m_programFolder;
+    StartUpReads *m_startUpReads = nullptr;
     bool m_closed = false;
     /// Set once the native window was minimized: X keeps that in the window's hints, so the
     /// next map after a hide would come up minimized again.

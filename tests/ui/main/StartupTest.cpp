@@ -3,11 +3,13 @@
 #include "core/Settings.h"
 #include "core/SharedState.h"
 #include "platform/FilePath.h"
+#include "skin/SkinFiles.h"
 #include "skin/SkinLayout.h"
 #include "support/FakeEngine.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSkin.h"
 #include "ui/main/MainForm.h"
+#include "ui/main/StartUpReads.h"
 
 #include <QDir>
 #include <QFile>
@@ -129,6 +131,65 @@ private Q_SLOTS:
         // The application's title, until a song sets the captions.
         QCOMPARE(player.form.windowTitle(), QStringLiteral("[Zorvy]"));
         QVERIFY(!QFile::exists(program.settingsFile()));
+    }
+
+    // The skin read beside the start is the one the window would have read, or none: then
+    // the window reads its own. Made as the program makes them, before the window.
+    void startUpReadsGiveTheWindowItsSkin_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<bool>("otherProgramFolder");
+        QTest::addColumn<bool>("readerOnlyBitmap");
+        QTest::addColumn<bool>("taken");
+
+        QTest::newRow("the default skin") << QByteArray() << false << false << true;
+        QTest::newRow("a skin named in the settings")
+            << QByteArray("[SKINS]\r\nDirectory=Other\r\n") << false << false << true;
+        QTest::newRow("read for another folder") << QByteArray() << true << false << false;
+        // A bitmap with a palette needs Qt's reader, which the early read does not use.
+        QTest::newRow("a bitmap for the image reader") << QByteArray() << false << true << false;
+    }
+    void startUpReadsGiveTheWindowItsSkin()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(bool, otherProgramFolder);
+        QFETCH(bool, readerOnlyBitmap);
+        QFETCH(bool, taken);
+        Program program;
+        QFile::link(program.skin.folder(), program.folder.filePath(QStringLiteral("Skins/Other")));
+        if (!settings.isEmpty())
+            program.writeSettings(settings);
+        QImage logo(30, 20, QImage::Format_Indexed8);
+        logo.setColorTable({qRgb(12, 34, 56)});
+        logo.fill(0);
+        if (readerOnlyBitmap)
+            QVERIFY(logo.save(program.skin.path(QStringLiteral("m_logo.bmp")), "BMP"));
+        QTemporaryDir elsewhere;
+        QDir(elsewhere.path()).mkpath(QStringLiteral("Skins"));
+        QFile::link(program.skin.folder(), elsewhere.filePath(QStringLiteral("Skins/Zorvy")));
+
+        StartUpReads reads(
+            program.settingsFile(), otherProgramFolder ? elsewhere.path() : program.folder.path());
+        Player player(program);
+        player.form.takeStartUpReads(reads);
+        QVERIFY(player.form.FormCreate(player.settings, program.folder.path()));
+        QCOMPARE(player.form.size(), program.skin.size(QStringLiteral("main.bmp")));
+        // Taken once: a second asker reads for itself.
+        QVERIFY(!reads.takeMainBitmaps(player.state.SkinFolder));
+
+        StartUpReads again(
+            program.settingsFile(), otherProgramFolder ? elsewhere.path() : program.folder.path());
+        const std::optional<SkinBitmaps> read = again.takeMainBitmaps(player.state.SkinFolder);
+        QCOMPARE(read.has_value(), taken);
+        SkinBitmaps own(skinfiles::MainBitmaps);
+        QVERIFY(own.LoadSkinBitmaps(player.state.SkinFolder));
+        QCOMPARE(own.at(1).pixel(0, 0),
+            readerOnlyBitmap ? logo.pixel(0, 0)
+                             : program.skin.colour(QStringLiteral("m_logo.bmp")));
+        if (read) {
+            for (int i = 0; i < int(std::size(skinfiles::MainBitmaps)); ++i)
+                QCOMPARE(read->at(i), own.at(i));
+        }
     }
 
     void storedPositionAndModes()

@@ -1,0 +1,60 @@
+#include "ui/main/StartUpReads.h"
+
+#include "core/Settings.h"
+#include "core/SharedState.h"
+#include "platform/Fonts.h"
+#include "skin/SkinFiles.h"
+
+#include <QFileInfo>
+
+namespace zorvy {
+
+namespace {
+
+// QCoreApplication's answer, which it gives only once it exists.
+QString executableFolder()
+{
+    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).path();
+}
+
+} // namespace
+
+StartUpReads::StartUpReads(const QString &settingsFile, const QString &programFolder)
+{
+    std::promise<Read> promise;
+    m_read = promise.get_future();
+    m_thread = std::jthread([settingsFile, programFolder, promise = std::move(promise)]() mutable {
+        Read read;
+        try {
+            // The folder the main window will compute from the same settings.
+            SharedState state;
+            const SettingsStore store(settingsFile);
+            LoadSettings(state, store, {},
+                programFolder.isEmpty() ? executableFolder() : programFolder, LoadScope::Dialog);
+            SkinBitmaps bitmaps(skinfiles::MainBitmaps);
+            if (bitmaps.loadPlainSkinBitmaps(state.SkinFolder)) {
+                read.folder = state.SkinFolder;
+                read.bitmaps = std::move(bitmaps);
+            }
+        } catch (...) {
+            // The main window reads for itself, and shows what goes wrong.
+            read = Read();
+        }
+        promise.set_value(std::move(read));
+        readFontConfiguration();
+    });
+}
+
+StartUpReads::~StartUpReads() = default;
+
+std::optional<SkinBitmaps> StartUpReads::takeMainBitmaps(const QString &skinFolder)
+{
+    if (!m_read.valid())
+        return std::nullopt;
+    Read read = m_read.get();
+    if (read.folder != skinFolder)
+        return std::nullopt;
+    return std::move(read.bitmaps);
+}
+
+} // namespace zorvy
