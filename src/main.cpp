@@ -68,7 +68,8 @@ int main(int argc, char **argv)
         nameTheProgram();
         return finish(parseCommandLine(pathArguments(argc, argv)));
     }
-    // The skin and the fonts are read while the application connects to the display.
+    // The skin is read while the application connects to the display; the fonts once this
+    // start is known to be the player.
     StartUpReads startUpReads(SettingsStore::defaultFileName(), QString());
     preferX11();
     preferSocketPuts();
@@ -95,6 +96,7 @@ int main(int argc, char **argv)
         std::fputs("zorvy: no player runs\n", stderr);
         return 1;
     }
+    startUpReads.becomePlayer();
 
     SharedState state;
     SettingsStore settings;

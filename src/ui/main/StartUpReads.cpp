@@ -7,6 +7,8 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 namespace zorvy {
 
 namespace {
@@ -23,7 +25,8 @@ StartUpReads::StartUpReads(const QString &settingsFile, const QString &programFo
 {
     std::promise<Read> promise;
     m_read = promise.get_future();
-    m_thread = std::jthread([settingsFile, programFolder, promise = std::move(promise)]() mutable {
+    m_thread = std::jthread([settingsFile, programFolder, promise = std::move(promise),
+                                player = m_player.get_future()]() mutable {
         Read read;
         try {
             // The folder the main window will compute from the same settings.
@@ -41,11 +44,23 @@ StartUpReads::StartUpReads(const QString &settingsFile, const QString &programFo
             read = Read();
         }
         promise.set_value(std::move(read));
-        readFontConfiguration();
+        if (player.get())
+            readFontConfiguration();
     });
 }
 
-StartUpReads::~StartUpReads() = default;
+StartUpReads::~StartUpReads()
+{
+    if (!m_playerTold)
+        m_player.set_value(false);
+}
+
+void StartUpReads::becomePlayer()
+{
+    if (std::exchange(m_playerTold, true))
+        return;
+    m_player.set_value(true);
+}
 
 std::optional<SkinBitmaps> StartUpReads::takeMainBitmaps(const QString &skinFolder)
 {
