@@ -68,8 +68,7 @@ int main(int argc, char **argv)
         nameTheProgram();
         return finish(parseCommandLine(pathArguments(argc, argv)));
     }
-    // The skin is read while the application connects to the display; the fonts once this
-    // start is known to be the player.
+    // The skin and the fonts are read while the application connects to the display.
     StartUpReads startUpReads(SettingsStore::defaultFileName(), QString());
     preferX11();
     preferSocketPuts();

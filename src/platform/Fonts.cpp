@@ -11,4 +11,9 @@ void readFontConfiguration()
     FcInit();
 }
 
+void dropFontConfiguration()
+{
+    FcFini();
+}
+
 } // namespace zorvy

@@ -44,8 +44,11 @@ StartUpReads::StartUpReads(const QString &settingsFile, const QString &programFo
             read = Read();
         }
         promise.set_value(std::move(read));
-        if (player.get())
-            readFontConfiguration();
+        readFontConfiguration();
+        // A start that only hands over never lets Qt use the fonts, and only Qt's font
+        // database would give the configuration back.
+        if (!player.get())
+            dropFontConfiguration();
     });
 }
 

@@ -11,10 +11,9 @@
 namespace zorvy {
 
 /// Reads, on a thread of its own, what the main window's first paint needs from disk: the
-/// bitmaps of the skin the settings name, then, once this start is known to become the
-/// player, the font configuration. Made before the application object, it works while the
-/// application connects to the display, some 30 ms in which the second core is idle. The
-/// thread ends with the object.
+/// bitmaps of the skin the settings name, then the font configuration. Made before the
+/// application object, it works while the application connects to the display, some 30 ms
+/// in which the second core is idle. The thread ends with the object.
 class StartUpReads
 {
 public:
@@ -29,9 +28,8 @@ public:
     /// folder or could not read every bitmap (any that is not a plain 24-bit one), and the
     /// second time. Waits for the thread's read.
     std::optional<SkinBitmaps> takeMainBitmaps(const QString &skinFolder);
-    /// This start becomes the player: the thread goes on to the font configuration. A start
-    /// that only hands over to a running player never reads it; fontconfig then keeps
-    /// memory that only the toolkit's font database gives back at the end.
+    /// This start becomes the player, whose windows use the font configuration read. Without
+    /// this call the thread gives the configuration back as the object goes.
     void becomePlayer();
 
 private:
