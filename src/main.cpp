@@ -11,12 +11,14 @@
 #include "ui/main/PlayerCommands.h"
 #include "ui/main/StartUpReads.h"
 
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSessionManager>
 #include <QTimer>
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -68,8 +70,11 @@ int main(int argc, char **argv)
         nameTheProgram();
         return finish(parseCommandLine(pathArguments(argc, argv)));
     }
-    // The skin and the fonts are read while the application connects to the display.
-    StartUpReads startUpReads(SettingsStore::defaultFileName(), QString());
+    // The skin and the fonts are read while the application connects to the display; not by
+    // a start that finds a player running, which will most likely only hand over to it.
+    std::optional<StartUpReads> startUpReads;
+    if (!QFileInfo::exists(LocalSocketInstance::socketPath()))
+        startUpReads.emplace(SettingsStore::defaultFileName(), QString());
     preferX11();
     preferSocketPuts();
     // Developers' messages stay quiet unless asked for with QT_LOGGING_RULES.
@@ -95,12 +100,14 @@ int main(int argc, char **argv)
         std::fputs("zorvy: no player runs\n", stderr);
         return 1;
     }
-    startUpReads.becomePlayer();
+    if (startUpReads)
+        startUpReads->becomePlayer();
 
     SharedState state;
     SettingsStore settings;
     TMainForm mainForm(state);
-    mainForm.takeStartUpReads(startUpReads);
+    if (startUpReads)
+        mainForm.takeStartUpReads(*startUpReads);
     PlayerCommands commands(mainForm);
     instance->setStatusReply([&commands] { return commands.statusText().toUtf8(); });
     mainForm.setCommandRunner([&commands](const QString &name, const QString &argument) {

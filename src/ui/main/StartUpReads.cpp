@@ -25,7 +25,10 @@ StartUpReads::StartUpReads(const QString &settingsFile, const QString &programFo
 {
     std::promise<Read> promise;
     m_read = promise.get_future();
+    std::promise<void> fontsRead;
+    m_fontsRead = fontsRead.get_future();
     m_thread = std::jthread([settingsFile, programFolder, promise = std::move(promise),
+                                fontsRead = std::move(fontsRead),
                                 player = m_player.get_future()]() mutable {
         Read read;
         try {
@@ -45,6 +48,7 @@ StartUpReads::StartUpReads(const QString &settingsFile, const QString &programFo
         }
         promise.set_value(std::move(read));
         readFontConfiguration();
+        fontsRead.set_value();
         // A start that only hands over never lets Qt use the fonts, and only Qt's font
         // database would give the configuration back.
         if (!player.get())
@@ -63,6 +67,7 @@ void StartUpReads::becomePlayer()
     if (std::exchange(m_playerTold, true))
         return;
     m_player.set_value(true);
+    m_fontsRead.wait();
 }
 
 std::optional<SkinBitmaps> StartUpReads::takeMainBitmaps(const QString &skinFolder)

@@ -28,8 +28,11 @@ public:
     /// folder or could not read every bitmap (any that is not a plain 24-bit one), and the
     /// second time. Waits for the thread's read.
     std::optional<SkinBitmaps> takeMainBitmaps(const QString &skinFolder);
-    /// This start becomes the player, whose windows use the font configuration read. Without
-    /// this call the thread gives the configuration back as the object goes.
+    /// This start becomes the player, whose windows use the font configuration read: waits
+    /// until it is read, since Qt reading it at the same time would make fontconfig drop one
+    /// of the two and leak part of it. Without this call the thread gives the configuration
+    /// back as the object goes, which only a program in which Qt has drawn no text may do:
+    /// call it before Qt draws any text.
     void becomePlayer();
 
 private:
@@ -40,6 +43,7 @@ private:
     };
     std::future<Read> m_read;
     std::promise<bool> m_player;
+    std::future<void> m_fontsRead;
     bool m_playerTold = false;
     std::jthread m_thread;
 };

@@ -170,6 +170,7 @@ private Q_SLOTS:
 
         StartUpReads reads(
             program.settingsFile(), otherProgramFolder ? elsewhere.path() : program.folder.path());
+        reads.becomePlayer(); // this process draws text
         Player player(program);
         player.form.takeStartUpReads(reads);
         QVERIFY(player.form.FormCreate(player.settings, program.folder.path()));
@@ -179,6 +180,7 @@ private Q_SLOTS:
 
         StartUpReads again(
             program.settingsFile(), otherProgramFolder ? elsewhere.path() : program.folder.path());
+        again.becomePlayer();
         const std::optional<SkinBitmaps> read = again.takeMainBitmaps(player.state.SkinFolder);
         QCOMPARE(read.has_value(), taken);
         SkinBitmaps own(skinfiles::MainBitmaps);
