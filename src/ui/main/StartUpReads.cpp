@@ -6,6 +6,7 @@
 #include "skin/SkinFiles.h"
 
 #include <QFileInfo>
+#include <QThread>
 
 #include <utility>
 
@@ -23,6 +24,9 @@ QString executableFolder()
 
 StartUpReads::StartUpReads(const QString &settingsFile, const QString &programFolder)
 {
+    // Qt takes the first thread that touches its objects for the main one; the thread below
+    // uses QFile before the application object exists, so this thread must come first.
+    QThread::currentThread();
     std::promise<Read> promise;
     m_read = promise.get_future();
     std::promise<void> fontsRead;
