@@ -6,8 +6,9 @@ namespace zorvy {
 
 void readFontConfiguration()
 {
-    // The library keeps one configuration for the process and swaps it in atomically: Qt's
-    // own call finds it loaded, or, if it comes first, the loser of the race is dropped.
+    // The library keeps one configuration for the process: Qt's own call later finds it
+    // loaded. Two readers at once each build one and the loser's is dropped, leaking part of
+    // it, so callers make sure Qt waits for this one.
     FcInit();
 }
 

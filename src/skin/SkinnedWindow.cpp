@@ -130,8 +130,7 @@ bool SkinnedWindow::replaceSkinBitmaps(const QString &skinFolder)
         return false;
     }
     m_failedReload.clear();
-    m_bitmaps = std::move(fresh);
-    setFaceSize(background().size());
+    adoptSkinBitmaps(std::move(fresh));
     return true;
 }
 
