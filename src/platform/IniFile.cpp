@@ -81,7 +81,9 @@ std::optional<int> signedInt32(bool negative, std::optional<quint32> magnitude)
 IniFile IniFile::fromBytes(const QByteArray &data, Options options)
 {
     QByteArrayView bytes(data);
-    if (bytes.startsWith("\xEF\xBB\xBF"))
+    // Every leading mark goes: the text is written back without one, and a mark kept in the
+    // first name would make each save change what the next read finds.
+    while (bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder(bytes);

@@ -95,6 +95,10 @@ void TestIniFile::lookUp_data()
     QTest::newRow("line ends converted twice") << QByteArray("[A]\r\r\nk=1\r\r\n") << "A"
                                                << "k"
                                                << "1";
+    QTest::newRow("several byte-order marks")
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF[A]\nk=1\n") << "A"
+        << "k"
+        << "1";
     QTest::newRow("binary garbage") << QByteArray("\x00\x01[\xFF\n=\x00=\n[", 10) << "A"
                                     << "k" << QString();
 }
