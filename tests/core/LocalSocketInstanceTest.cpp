@@ -191,7 +191,9 @@ private Q_SLOTS:
 
         auto start = startHandOver(QStringLiteral("/good.mp3"));
         QVERIFY(QTest::qWaitFor([&] { return !m_files.isEmpty(); }, 5000));
-        QVERIFY(start->waitForFinished(5000));
+        // The wait above handles events: the start may have ended, and been reaped, in it.
+        QVERIFY(start->state() == QProcess::NotRunning || start->waitForFinished(5000));
+        QCOMPARE(start->exitStatus(), QProcess::NormalExit);
         QCOMPARE(start->exitCode(), 0);
         QCOMPARE(m_files, QStringList {QStringLiteral("/good.mp3")});
         QVERIFY(slow->state() == QLocalSocket::ConnectedState);
