@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -74,6 +75,33 @@ void BM_DiodeSegmentDraw(benchmark::State &st)
     }
 }
 BENCHMARK(BM_DiodeSegmentDraw)->Unit(benchmark::kMicrosecond);
+
+// One tick of the VU meter on the shown window, with bars that move as music does: the layout
+// look-up, the rows drawn, their paint and the flush to the screen (a real one when the
+// benchmark runs on a display: QT_QPA_PLATFORM=xcb).
+void BM_MainVUTick(benchmark::State &st)
+{
+    Window w(st);
+    if (!w.form)
+        return;
+    w.form->show();
+    QWindow *window = w.form->windowHandle();
+    for (int i = 0; i < 200 && !(window && window->isExposed()); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        window = w.form->windowHandle();
+    }
+    if (!window || !window->isExposed()) {
+        st.SkipWithError("the main window was not exposed");
+        return;
+    }
+    QCoreApplication::processEvents();
+    int tick = 0;
+    for (auto _ : st) {
+        ++tick;
+        w.form->DrawVU(0.2 + 0.1 * (tick % 7), 0.9 - 0.1 * (tick % 5));
+    }
+}
+BENCHMARK(BM_MainVUTick)->Unit(benchmark::kMicrosecond);
 
 // What a start spends on the main window's 34 bitmaps before its first paint.
 void BM_MainSkinLoad(benchmark::State &st)

@@ -30,6 +30,22 @@ const Section *findSection(std::span<const Section> table, const QString &name)
     return nullptr;
 }
 
+// Copies source of from onto to with its corner at at, clipped as a painter clips: to from,
+// then to to. Both images are of one 32-bit format. Answers the rectangle of to it covered.
+QRect copyRows(QImage &to, QPoint at, const QImage &from, const QRect &source)
+{
+    const QRect inImage = source & from.rect();
+    const QPoint shifted = at + (inImage.topLeft() - source.topLeft());
+    const QRect target = QRect(shifted, inImage.size()) & to.rect();
+    const QPoint origin = inImage.topLeft() + (target.topLeft() - shifted);
+    const size_t rowBytes = size_t(target.width()) * 4;
+    for (int row = 0; row < target.height(); ++row) {
+        std::memcpy(to.scanLine(target.top() + row) + size_t(target.left()) * 4,
+            from.constScanLine(origin.y() + row) + size_t(origin.x()) * 4, rowBytes);
+    }
+    return target;
+}
+
 } // namespace
 
 SkinnedWindow::SkinnedWindow(const skinfiles::WindowSkin &skin, QWidget *parent)
@@ -84,17 +100,8 @@ void SkinnedWindow::drawOnFace(QPoint at, const QImage &image, const QRect &sour
         return;
     if (image.format() == m_canvas.format() && image.depth() == 32) {
         // An opaque copy between images of one format is a copy of rows; a painter for it
-        // costs more than the copy at the meter's rate. Clipped as the painter clips: to the
-        // image, then to the face.
-        const QRect inImage = from & image.rect();
-        const QPoint to = at + (inImage.topLeft() - from.topLeft());
-        const QRect target = QRect(to, inImage.size()) & m_canvas.rect();
-        const QPoint origin = inImage.topLeft() + (target.topLeft() - to);
-        const size_t rowBytes = size_t(target.width()) * 4;
-        for (int row = 0; row < target.height(); ++row) {
-            std::memcpy(m_canvas.scanLine(target.top() + row) + size_t(target.left()) * 4,
-                image.constScanLine(origin.y() + row) + size_t(origin.x()) * 4, rowBytes);
-        }
+        // costs more than the copy at the meter's rate.
+        copyRows(m_canvas, at, image, from);
     } else {
         QPainter painter(&m_canvas);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -282,6 +289,23 @@ void SkinnedWindow::FormMouseDown(Qt::MouseButton button, QPoint point)
 
 void SkinnedWindow::paintEvent(QPaintEvent *event)
 {
+    // The meter's rows are painted some 23 times a second, and a painter costs more than the
+    // copy: where the paint goes straight into a 32-bit image at the face's place and scale (the
+    // window's backing store), the face's rows are copied there. The face is opaque, and an
+    // opaque pixel has the same bytes with or without alpha, premultiplied or not.
+    QPoint offset;
+    QPaintDevice *device = redirected(&offset);
+    if (device && device->devType() == QInternal::Image && offset.isNull() && !sharedPainter()) {
+        auto *target = static_cast<QImage *>(device);
+        const QImage::Format format = target->format();
+        if ((format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
+                || format == QImage::Format_ARGB32_Premultiplied)
+            && m_canvas.format() == QImage::Format_RGB32 && target->devicePixelRatio() == 1.0) {
+            for (const QRect &rect : event->region())
+                copyRows(*target, rect.topLeft(), m_canvas, rect);
+            return;
+        }
+    }
     QPainter painter(this);
     painter.drawImage(event->rect(), m_canvas, event->rect());
 }

@@ -7,6 +7,7 @@
 #include "skin/SkinnedWindow.h"
 
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTest>
 
 using namespace zorvy;
@@ -65,6 +66,8 @@ private Q_SLOTS:
     void freePointMovesTheWindow_data();
     void freePointMovesTheWindow();
     void drawnNowIsPaintedBeforeTheEventLoop();
+    void everyDeviceShowsTheFace_data();
+    void everyDeviceShowsTheFace();
 };
 
 void SkinnedWindowTest::eachWindowHasItsOwnDefaults_data()
@@ -187,6 +190,66 @@ void SkinnedWindowTest::drawnNowIsPaintedBeforeTheEventLoop()
     QCOMPARE(probe.painted.size(), 1);
     QTRY_COMPARE(probe.painted.size(), 2);
     QCOMPARE(probe.painted.back(), QRegion(50, 10, 4, 4));
+}
+
+// Whatever the paint goes into, the face shows as drawn: the window's backing store gets copied
+// rows, a render into an image (here at an offset) a painter.
+void SkinnedWindowTest::everyDeviceShowsTheFace_data()
+{
+    QTest::addColumn<int>("device"); // 0: the screen; else QWidget::render into an image of this
+    QTest::addColumn<QPoint>("offset"); // where the face's corner lies on the device
+
+    QTest::newRow("screen") << 0 << QPoint(0, 0);
+    QTest::newRow("premultiplied image")
+        << int(QImage::Format_ARGB32_Premultiplied) << QPoint(5, 7);
+    QTest::newRow("24-bit image") << int(QImage::Format_RGB888) << QPoint(5, 7);
+}
+
+void SkinnedWindowTest::everyDeviceShowsTheFace()
+{
+    QFETCH(int, device);
+    QFETCH(QPoint, offset);
+    test::TestSkin skin;
+    const SkinLayout layout(skin.path(QLatin1String(skinfiles::LayoutFile)));
+    ProbeWindow probe(skinfiles::MainWindowSkin, layout);
+    QVERIFY(probe.loadSkinBitmaps(skin.folder()));
+    probe.FormPaint();
+    probe.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&probe));
+    QTRY_VERIFY(!probe.painted.isEmpty());
+
+    QImage red(4, 3, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    probe.showNow([&] { probe.drawOnFace(QPoint(10, 20), red); });
+    // Past the right edge: only the part on the face is drawn.
+    probe.showNow([&] { probe.drawOnFace(QPoint(probe.width() - 2, 0), red); });
+
+    QImage shown;
+    if (device == 0) {
+        shown = probe.screen()->grabWindow(probe.winId()).toImage();
+    } else {
+        shown = QImage(probe.size() + QSize(offset.x(), offset.y()), QImage::Format(device));
+        shown.fill(Qt::blue);
+        probe.render(&shown, offset);
+    }
+    const QRgb background = skin.colour(QLatin1String(skinfiles::MainWindowSkin.background()));
+    const QRgb redPixel = QColor(Qt::red).rgb();
+    const struct
+    {
+        QPoint at;
+        QRgb colour;
+    } pixels[] = {
+        {{10, 20}, redPixel},
+        {{13, 22}, redPixel},
+        {{14, 22}, background},
+        {{13, 23}, background},
+        {{probe.width() - 1, 2}, redPixel},
+        {{probe.width() - 3, 2}, background},
+    };
+    for (const auto &pixel : pixels)
+        QCOMPARE(shown.pixel(pixel.at + offset), pixel.colour);
+    if (offset.y() > 0)
+        QCOMPARE(shown.pixel(offset - QPoint(0, 1)), QColor(Qt::blue).rgb());
 }
 
 QTEST_MAIN(SkinnedWindowTest)
