@@ -85,11 +85,9 @@ void BM_MainVUTick(benchmark::State &st)
     if (!w.form)
         return;
     w.form->show();
-    QWindow *window = w.form->windowHandle();
-    for (int i = 0; i < 200 && !(window && window->isExposed()); ++i) {
+    const QWindow *window = w.form->windowHandle(); // show() made it
+    for (int i = 0; i < 200 && window && !window->isExposed(); ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        window = w.form->windowHandle();
-    }
     if (!window || !window->isExposed()) {
         st.SkipWithError("the main window was not exposed");
         return;

@@ -31,8 +31,8 @@ const Section *findSection(std::span<const Section> table, const QString &name)
 }
 
 // Copies source of from onto to with its corner at at, clipped as a painter clips: to from,
-// then to to. Both images are of one 32-bit format. Answers the rectangle of to it covered.
-QRect copyRows(QImage &to, QPoint at, const QImage &from, const QRect &source)
+// then to to. Both images are of one 32-bit format.
+void copyRows(QImage &to, QPoint at, const QImage &from, const QRect &source)
 {
     const QRect inImage = source & from.rect();
     const QPoint shifted = at + (inImage.topLeft() - source.topLeft());
@@ -43,7 +43,6 @@ QRect copyRows(QImage &to, QPoint at, const QImage &from, const QRect &source)
         std::memcpy(to.scanLine(target.top() + row) + size_t(target.left()) * 4,
             from.constScanLine(origin.y() + row) + size_t(origin.x()) * 4, rowBytes);
     }
-    return target;
 }
 
 } // namespace
