@@ -4,7 +4,10 @@
 #include "audio/MP3Info.h"
 #include "audio/VUMeter.h"
 #include "core/FormTimer.h"
+#include "core/NextEntry.h"
+#include "core/OpenPaths.h"
 #include "core/PlaylistFile.h"
+#include "core/TrackInfo.h"
 
 #include <QObject>
 #include <QString>
@@ -13,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QMenu;
 
@@ -91,6 +95,13 @@ public:
     void ProbeLength(const QString &fileName);
     void ShowFileNameTitle(int index);
     static QString LoosePath(const QString &path);
+    /// The title and the artist ("..." when the name has none) that a path's file name gives.
+    static std::pair<QString, QString> fileNameTitle(const QString &path);
+    /// The song opened last, filled once when an entry opens; the windows and the remotes read
+    /// it here. Its length is the engine's once reported, else the playlist's.
+    TrackInfo currentTrack() const;
+    /// Where the list stands for the choice of the next entry.
+    PlaylistPosition playlistPosition() const;
     /// The engine's length of a file it opened or measured (OpenCurrent, ProbeLength): with ExtLoad
     /// set it becomes the length of that path's entries. Bound to the engine's
     /// InputLengthKnown, so a duration handler need not record anything itself.
@@ -151,6 +162,13 @@ public:
     /// Adds the files in the order given with one refresh at the end, as the dialog's
     /// choice is added.
     void AddFiles(const QStringList &files);
+    /// Every way in for paths from outside (drops, a second start, the remotes): in the order
+    /// given, songs are added (AddFiles), a folder brings the songs the music folder scan finds
+    /// in it, any other file is a playlist file that replaces the list (LoadPlaylist), so it
+    /// replaces what came before it. A path that fails is reported and the rest still come.
+    /// With AddAndPlay the first song added (or the entry equal to it in a sorted list) starts
+    /// when nothing plays. Returns true when it asked an entry to play.
+    bool openPaths(const QStringList &paths, OpenMode mode);
     void SavePlaylist();
 
     // The command set: what the main window's elements, the tray menu, the keyboard and the
@@ -219,6 +237,12 @@ Q_SIGNALS:
 
 private:
     void createPopupMenu1();
+    /// Plays (or with startPlaying 0 opens) the entry that follows; past the end of the list
+    /// playback stops, as PlayEntry does there.
+    bool playNextEntry(int startPlaying, Advance why);
+    /// Runs change, then makes current again the entry that was current before it, wherever the
+    /// change moved it.
+    void keepCurrentEntry(const std::function<void()> &change);
     void followEngine();
     /// After PlayEntry at a song's end: passes over a missing entry now, or waits to hear
     /// whether the opened one starts.
@@ -258,6 +282,9 @@ private:
     bool m_awaitingEndStart = false;
     /// How many more bad entries a song's end may pass over.
     int m_endSkipsLeft = 0;
+    /// The current entry took the place of the song removed while it played (PlaylistPosition).
+    bool m_currentTookOver = false;
+    TrackInfo m_track;
     struct LengthSum
     {
         quint64 filesRevision = ~quint64(0);

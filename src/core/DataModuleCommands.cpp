@@ -82,7 +82,7 @@ void TDataModule1::stopCommand()
 void TDataModule1::nextCommand()
 {
     if (m_state.NextButtonUp)
-        PlayEntry(m_state.IsPlaying, CurrentIndex + 1, 0);
+        playNextEntry(m_state.IsPlaying ? 1 : 0, Advance::Next);
 }
 
 void TDataModule1::previousCommand()

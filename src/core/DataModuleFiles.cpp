@@ -1,7 +1,9 @@
 #include "core/DataModule.h"
 
+#include "core/FolderScan.h"
 #include "core/MainView.h"
 #include "core/SharedState.h"
+#include "platform/Application.h"
 #include "platform/Dialogs.h"
 
 namespace zorvy {
@@ -17,6 +19,8 @@ void TDataModule1::LoadPlaylist(bool fromDialog, const QString &fileName)
         // Read first: a file that cannot be read leaves the playlist as it was.
         const QStringList entries = readPlaylistFile(chosen.first());
         m_state.PlaylistFiles.assign(entries);
+        // The list is new: CurrentIndex keeps its number, and the entry there follows it.
+        m_currentTookOver = false;
     }
     if (m_state.PlaylistFiles.isEmpty()) {
         // An empty file read in leaves none of the old rows, counts or buttons behind.
@@ -41,7 +45,8 @@ void TDataModule1::AddFiles(bool fromDialog, const QString &fileName)
 
 void TDataModule1::AddFiles(const QStringList &files)
 {
-    m_state.PlaylistFiles.addMany(files);
+    // A sorted list may take new entries in before the current one: it stays current.
+    keepCurrentEntry([&] { m_state.PlaylistFiles.addMany(files); });
     if (m_state.ExtLoad) {
         for (const QString &file : files)
             ProbeLength(file);
@@ -64,6 +69,46 @@ void TDataModule1::afterEntriesChanged()
     showTotal();
     UpdateNextButton();
     Q_EMIT currentEntryChanged();
+}
+
+bool TDataModule1::openPaths(const QStringList &paths, OpenMode mode)
+{
+    QStringList songs;
+    QString first;
+    const auto addSongs = [&] {
+        if (songs.isEmpty())
+            return;
+        if (first.isEmpty())
+            first = songs.first();
+        guarded([&] { AddFiles(songs); });
+        songs.clear();
+    };
+    for (const QString &path : paths) {
+        switch (classifyPath(path)) {
+        case PathClass::Folder:
+            songs.append(scanMusicFolder(path).files);
+            break;
+        case PathClass::Song:
+            songs.append(path);
+            break;
+        case PathClass::PlaylistFile:
+            // The songs before it go in first, so that it replaces them.
+            addSongs();
+            guarded([&] { LoadPlaylist(false, path); });
+            break;
+        }
+        // A path may have taken long (a folder's scan) or shown a message: the program may
+        // have ended meanwhile.
+        if (m_runEnded)
+            return false;
+    }
+    addSongs();
+    if (mode != OpenMode::AddAndPlay || first.isEmpty() || m_state.IsPlaying)
+        return false;
+    const int index = m_state.PlaylistFiles.indexOf(first);
+    if (index < 0)
+        return false;
+    return PlayEntry(1, index, 1);
 }
 
 void TDataModule1::SavePlaylist()

@@ -43,9 +43,24 @@ bool TDataModule1::PlayEntry(int startPlaying, int index, int keepIndex)
 void TDataModule1::SongEnded()
 {
     m_endSkipsLeft = m_state.PlaylistFiles.count();
-    const bool opened
-        = m_state.RepeatMode ? PlayEntry(1, CurrentIndex, 1) : PlayEntry(1, CurrentIndex + 1, 0);
-    followEndOfSong(opened);
+    followEndOfSong(playNextEntry(1, Advance::SongEnd));
+}
+
+bool TDataModule1::playNextEntry(int startPlaying, Advance why)
+{
+    const int next = nextEntry(playlistPosition(), why, m_random);
+    if (next < 0) {
+        m_awaitingEndStart = false;
+        StopPlayback();
+        return false;
+    }
+    return PlayEntry(startPlaying, next, 1);
+}
+
+PlaylistPosition TDataModule1::playlistPosition() const
+{
+    return {m_state.PlaylistFiles.count(), CurrentIndex, m_currentTookOver, m_state.RepeatMode,
+        m_state.ShuffleMode};
 }
 
 void TDataModule1::followEndOfSong(bool opened)
@@ -56,7 +71,7 @@ void TDataModule1::followEndOfSong(bool opened)
         if (m_endSkipsLeft <= 0)
             return;
         --m_endSkipsLeft;
-        opened = PlayEntry(1, CurrentIndex + 1, 0);
+        opened = playNextEntry(1, Advance::Next);
     }
     m_awaitingEndStart = opened;
 }
@@ -68,7 +83,7 @@ void TDataModule1::skipBadEntry()
     if (m_endSkipsLeft <= 0)
         return;
     --m_endSkipsLeft;
-    followEndOfSong(PlayEntry(1, CurrentIndex + 1, 0));
+    followEndOfSong(playNextEntry(1, Advance::Next));
 }
 
 void TDataModule1::EngineStopped()
@@ -94,9 +109,13 @@ void TDataModule1::OpenCurrent()
     if (m_state.PlaylistFiles.isEmpty())
         return;
     keepCurrentIndexInList();
+    m_currentTookOver = false;
     const QString path = m_state.PlaylistFiles.at(CurrentIndex);
     m_positionMs = 0;
     m_inputLengthMs = -1;
+    m_track = TrackInfo {};
+    m_track.index = CurrentIndex;
+    m_track.path = path;
     // Announced once the title is shown, whichever way this ends.
     const auto announce = qScopeGuard([this] { Q_EMIT currentEntryChanged(); });
     const PathKind kind = pathKind(path);
@@ -113,17 +132,40 @@ void TDataModule1::OpenCurrent()
     }
     MP3Info1.setFilename(path);
     if (MP3Info1.Valid()) {
-        const QString title = MP3Info1.Title();
-        const QString artist = MP3Info1.Artist();
+        m_track.title = MP3Info1.Title();
+        m_track.artist = MP3Info1.Artist();
+        m_track.album = MP3Info1.Album();
         m_mainView.ShowText(QStringLiteral("Title"), MainView::TitleField,
-            title.isEmpty() ? QStringLiteral("...") : title);
+            m_track.title.isEmpty() ? QStringLiteral("...") : m_track.title);
         m_mainView.ShowText(QStringLiteral("Artist"), MainView::ArtistField,
-            artist.isEmpty() ? QStringLiteral("...") : artist);
+            m_track.artist.isEmpty() ? QStringLiteral("...") : m_track.artist);
     } else {
+        const auto [title, artist] = fileNameTitle(path);
+        m_track.title = title;
+        // The file name's "..." says only that it names no artist.
+        m_track.artist = artist == QLatin1String("...") ? QString() : artist;
         ShowFileNameTitle(CurrentIndex);
     }
     m_engine.InputOpen(path);
     m_state.CurrentFileMissing = false;
+}
+
+TrackInfo TDataModule1::currentTrack() const
+{
+    const int count = m_state.PlaylistFiles.count();
+    if (count == 0 || CurrentIndex < 0 || CurrentIndex >= count)
+        return {};
+    TrackInfo track = m_track;
+    track.index = CurrentIndex;
+    // Nothing opened yet: the entry is known by its path alone.
+    if (track.path.isEmpty())
+        track.path = m_state.PlaylistFiles.at(CurrentIndex);
+    if (m_inputLengthMs >= 0)
+        track.lengthMs = m_inputLengthMs;
+    else if (const auto known = m_state.PlaylistLengths.constFind(track.path);
+             known != m_state.PlaylistLengths.cend())
+        track.lengthMs = qint64(*known) * 1000;
+    return track;
 }
 
 void TDataModule1::StopPlayback()
@@ -153,7 +195,7 @@ void TDataModule1::UpdatePreviousButton()
 
 void TDataModule1::UpdateNextButton()
 {
-    m_state.NextButtonUp = CurrentIndex < m_state.PlaylistFiles.count() - 1 || m_state.ShuffleMode;
+    m_state.NextButtonUp = hasNextEntry(playlistPosition());
     m_mainView.RedrawElement(MainView::NextButton);
 }
 

@@ -137,9 +137,14 @@ void TDataModule1::removeSelectedEntries()
         return;
     }
     SetCurrentIndex(current < 0 ? kept - 1 : current);
-    // Nothing plays: the entry that took over is the one the Play button starts.
-    if (currentRemoved && !m_state.IsPlaying)
-        OpenCurrent();
+    if (currentRemoved) {
+        // An entry after the song that plays on took its place and is heard next; past the
+        // end of the list nothing follows it.
+        m_currentTookOver = current >= 0;
+        // Nothing plays: the entry that took over is the one the Play button starts.
+        if (!m_state.IsPlaying)
+            OpenCurrent();
+    }
     RefreshPlaylist();
     showTotal();
     UpdateNextButton();
@@ -159,19 +164,24 @@ void TDataModule1::showEmptyList()
 
 void TDataModule1::setPlaylistSorted(bool sorted)
 {
+    keepCurrentEntry([&] { m_state.PlaylistFiles.setSorted(sorted); });
+}
+
+void TDataModule1::keepCurrentEntry(const std::function<void()> &change)
+{
     StringList &files = m_state.PlaylistFiles;
-    const int count = files.count();
-    if (CurrentIndex < 0 || CurrentIndex >= count) {
-        files.setSorted(sorted);
+    if (CurrentIndex < 0 || CurrentIndex >= files.count()) {
+        change();
         return;
     }
-    // Equal paths keep their order in the sort, so the how-manieth copy names the entry.
+    // Equal paths keep their order in a sort and a sorted list refuses a path it holds, so the
+    // how-manieth copy of the path names the entry afterwards.
     const QString path = files.at(CurrentIndex);
     const int occurrence
         = int(std::count(files.items().begin(), files.items().begin() + CurrentIndex, path));
-    files.setSorted(sorted);
+    change();
     int seen = 0;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < files.count(); ++i) {
         if (files.at(i) == path && seen++ == occurrence) {
             if (i != CurrentIndex) {
                 SetCurrentIndex(i);
@@ -251,17 +261,19 @@ QString TDataModule1::LoosePath(const QString &path)
     return name;
 }
 
-void TDataModule1::ShowFileNameTitle(int index)
+std::pair<QString, QString> TDataModule1::fileNameTitle(const QString &path)
 {
-    const QString name = LoosePath(m_state.PlaylistFiles.at(index));
+    const QString name = LoosePath(path);
     const QString separator = QStringLiteral(" - ");
     const qsizetype at = name.indexOf(separator);
-    QString title = name;
-    QString artist = QStringLiteral("...");
-    if (at >= 0) {
-        artist = name.left(at);
-        title = name.mid(at + separator.size());
-    }
+    if (at < 0)
+        return {name, QStringLiteral("...")};
+    return {name.mid(at + separator.size()), name.left(at)};
+}
+
+void TDataModule1::ShowFileNameTitle(int index)
+{
+    const auto [title, artist] = fileNameTitle(m_state.PlaylistFiles.at(index));
     m_mainView.ShowText(QStringLiteral("Title"), MainView::TitleField, title);
     m_mainView.ShowText(QStringLiteral("Artist"), MainView::ArtistField, artist);
 }

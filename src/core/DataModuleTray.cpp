@@ -92,7 +92,7 @@ void TDataModule1::DataModuleFormshuffle1Click()
 
 void TDataModule1::DataModuleFormnextsong1Click()
 {
-    PlayEntry(m_state.IsPlaying ? 1 : 0, CurrentIndex + 1, 0);
+    playNextEntry(m_state.IsPlaying ? 1 : 0, Advance::Next);
 }
 
 void TDataModule1::DataModuleFormstop1Click()

@@ -1,25 +1,13 @@
 #pragma once
 
 #include "audio/AudioEngine.h"
+#include "core/TrackInfo.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 namespace zorvy {
-
-/// The current entry as others show it: the session bus, the command line's status.
-struct TrackInfo
-{
-    int index = -1; ///< in the playlist; -1 with an empty playlist
-    QString path;
-    QString title;
-    QString artist;
-    QString album;
-    qint64 lengthMs = -1; ///< -1 while unknown
-
-    friend bool operator==(const TrackInfo &, const TrackInfo &) = default;
-};
 
 /// What the player can be asked to do from outside its windows, and what it announces, so
 /// that the session bus and the command line follow the player without knowing its windows.
@@ -56,8 +44,8 @@ public:
     virtual void setVolumePercent(int percent) = 0;
     virtual void setShuffle(bool on) = 0;
     virtual void setRepeat(bool on) = 0;
-    /// Adds songs (or the songs of folders) to the playlist; with play set the first of them
-    /// starts playing.
+    /// Opens songs, folders and playlist files as the controller's openPaths does; with play
+    /// set the first song among them starts when nothing plays.
     virtual void openFiles(const QStringList &paths, bool play) = 0;
     /// Shows the windows and brings them to the front.
     virtual void raise() = 0;

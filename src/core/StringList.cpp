@@ -113,6 +113,16 @@ void StringList::assign(const QStringList &paths)
     ++m_revision;
 }
 
+int StringList::indexOf(const QString &path) const
+{
+    const int exact = int(m_items.indexOf(path));
+    if (exact >= 0 || !m_sorted)
+        return exact;
+    const auto it = std::lower_bound(m_items.cbegin(), m_items.cend(), path,
+        [this](const QString &a, const QString &b) { return compare(a, b) < 0; });
+    return it != m_items.cend() && compare(*it, path) == 0 ? int(it - m_items.cbegin()) : -1;
+}
+
 void StringList::removeAt(int index)
 {
     at(index);

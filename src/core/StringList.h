@@ -35,6 +35,9 @@ public:
     /// refused).
     void assign(const QStringList &paths);
     void removeAt(int index);
+    /// The index of path, or in sorted mode of the entry that the list holds equal to it (the
+    /// one that refused it); -1 when there is none.
+    int indexOf(const QString &path) const;
     void clear()
     {
         m_items.clear();

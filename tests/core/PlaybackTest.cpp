@@ -199,11 +199,22 @@ void PlaybackTest::tagTitleAndArtist()
     QCOMPARE(f.view.text(MainView::TitleField), QStringLiteral("Tag Title"));
     QCOMPARE(f.view.text(MainView::ArtistField), QStringLiteral("..."));
     QCOMPARE(f.engine.calls, QStringList {QStringLiteral("InputOpen ") + tagged});
+    // The controller's track holds what the texts show, unknown fields empty.
+    TrackInfo track = f.module.currentTrack();
+    QCOMPARE(track.index, 0);
+    QCOMPARE(track.path, tagged);
+    QCOMPARE(track.title, QStringLiteral("Tag Title"));
+    QCOMPARE(track.artist, QString());
 
     f.module.SetCurrentIndex(1);
     f.module.OpenCurrent();
     QCOMPARE(f.view.text(MainView::TitleField), QStringLiteral("File Title"));
     QCOMPARE(f.view.text(MainView::ArtistField), QStringLiteral("File Artist"));
+    track = f.module.currentTrack();
+    QCOMPARE(track.title, QStringLiteral("File Title"));
+    QCOMPARE(track.artist, QStringLiteral("File Artist"));
+    f.engine.reportDuration(61);
+    QCOMPARE(f.module.currentTrack().lengthMs, 61000);
 }
 
 void PlaybackTest::captionsAndPlaylistRows()

@@ -17,6 +17,9 @@
 #    over during the scan plays once the start-up is done; a missing playlist, a FIFO and
 #    /dev/zero handed over each give one error box at a time, at once, and the player goes on
 #    after each OK;
+#  - in a sorted list, songs enqueued before the one that plays leave it current, so the song
+#    after it plays at its end; the playlist window opens at 512,130 with the player's caption;
+#    Next after removing the song that plays goes to the entry that took its place;
 #  - a press on the exit element during that scan ends the program with code 0.
 # The first two songs are named in bytes that are not UTF-8 (0xE9): the player opens them by
 # those bytes, and titles show U+FFFD in their place.
@@ -224,6 +227,48 @@ start_player() { # arguments...
 press_exit
 expect_exit_0 "Main Exit"
 grep -q '^PosLeft=100' "$XDG_CONFIG_HOME/Zorvy/Zorvy.conf" || fail "settings: $(cat "$XDG_CONFIG_HOME/Zorvy/Zorvy.conf")"
+
+# The next song heard, in a sorted list: songs enqueued that sort in before the one that plays
+# leave it current, so the song after it plays at its end. The playlist window opens at its own
+# place with the player's caption; removing the song that plays makes the entry after it the
+# next one heard.
+printf '[PLAYLIST]\r\nSorted=0\r\n' > "$XDG_CONFIG_HOME/Zorvy/Zorvy.conf"
+sox -q -n -r 44100 -c 2 "$work/short.wav" synth 2 sine 550
+lame --silent -b 64 "$work/short.wav" "$work/relative name.mp3"
+cp "$work/long1.mp3" "$work/first two.mp3"
+cp "$work/long1.mp3" "$work/tagged.mp3"
+cp "$work/long1.mp3" "$work/zz last.mp3"
+start_player "$work/relative name.mp3"
+wait_for 5 title_is "[Zorvy] relative name" || fail "sorted run: title '$(xdotool getwindowname "$window")'"
+remote --enqueue "$work/first two.mp3" "$work/tagged.mp3" "$work/zz last.mp3"
+wait_for 5 status_has $'entry\t2' || fail "the enqueued songs moved the current entry: $(remote --status)"
+wait_for 10 title_is "[Zorvy] tagged" || fail "after the end of the song in a sorted list: title '$(xdotool getwindowname "$window")'"
+xdotool mousemove --window "$window" $(($(cfg_value Playlist X1) + 2)) $(($(cfg_value Playlist Y1) + 2)) click 1
+playlist=""
+wait_for 5 find_playlist || fail "the Playlist element opened no window in the sorted run"
+playlist_place_ok() {
+    local info
+    info=$(xwininfo -id "$playlist")
+    [ "$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")" = 512 ] \
+        && [ "$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")" = 130 ]
+}
+wait_for 5 playlist_place_ok || fail "playlist window not at 512,130: $(xwininfo -id "$playlist" | grep -E 'Absolute' | tr -s ' ' | tr '\n' ' ')"
+[ "$(xdotool getwindowname "$playlist")" = "[Zorvy] tagged" ] || fail "playlist caption '$(xdotool getwindowname "$playlist")'"
+# The rows: first two, relative name, tagged (playing), zz last. Mark tagged's and remove it.
+xdotool mousemove --window "$playlist" $((rx + 20)) $((ry + 2 * rh + rh / 2)) click 3
+xdotool mousemove --window "$playlist" $(($(cfg_value "Remove Files" X1) + 2)) $(($(cfg_value "Remove Files" Y1) + 2)) click 1
+row4_box="$((rr - rx))x${rh}+${rx}+$((ry + 3 * rh))"
+row4_blank() {
+    local shot
+    shot=$(import -window "$playlist" -crop "$row4_box" +repage -depth 8 rgb:- 2>/dev/null | md5sum)
+    [ "$shot" = "$(convert "$skin/playlist.bmp" -crop "$row4_box" +repage -depth 8 rgb:- | md5sum)" ]
+}
+wait_for 5 row4_blank || fail "Remove Files left four rows"
+title_is "[Zorvy] tagged" || fail "the removal stopped the song that plays: '$(xdotool getwindowname "$window")'"
+remote --next
+wait_for 5 title_is "[Zorvy] zz last" || fail "Next after removing the song that plays: title '$(xdotool getwindowname "$window")'"
+press_exit
+expect_exit_0 "Main Exit of the sorted run"
 
 # 20,000 folders keep the start-up scan busy for a few seconds. They go to a memory file system
 # where there is one: removing them from a disk can take a minute.

@@ -89,13 +89,14 @@ public:
     /// The start-up is done (the controller exists and has run its creation): the files that
     /// came meanwhile are taken.
     void startUpDone();
+    /// At the close: files handed over that still wait their turn join the playlist, which is
+    /// stored for the next run.
+    void keepHandedOverFiles();
     /// A command handed over by a second start (or given to the first one), run by the
     /// command runner in its turn among the handed-over files.
     void InstanceCommand(const QString &name, const QString &argument);
     using CommandRunner = std::function<void(const QString &name, const QString &argument)>;
     void setCommandRunner(CommandRunner runner) { m_commandRunner = std::move(runner); }
-    /// Whether a dropped or handed-over file is taken as a song (.mp2, .mp3 and the like).
-    static bool IsMpegFile(const QString &fileName);
 
     // Skin steps of the window's creation, in this order, then ApplySkinRegion.
     // LoadSkinBitmaps answers false when a file is missing or damaged (failedSkinFile() names

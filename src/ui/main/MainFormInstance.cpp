@@ -2,22 +2,11 @@
 
 #include "audio/AudioEngine.h"
 #include "core/DataModule.h"
-#include "core/FolderScan.h"
 #include "platform/Application.h"
-#include "platform/FilePath.h"
 
-#include <QFileInfo>
 #include <QTimer>
 
 namespace zorvy {
-
-bool TMainForm::IsMpegFile(const QString &fileName)
-{
-    const QString name = QFileInfo(fileName).fileName();
-    const qsizetype dot = name.lastIndexOf(u'.');
-    const QString extension = dot < 0 ? QString() : name.mid(dot + 1).toUpper();
-    return extension.startsWith(u"MP2") || extension.startsWith(u"MP3");
-}
 
 void TMainForm::InstanceFile(const QString &path)
 {
@@ -67,35 +56,25 @@ void TMainForm::takeInstanceFiles()
     }
 }
 
+void TMainForm::keepHandedOverFiles()
+{
+    QStringList paths;
+    for (const InstanceRequest &request : std::as_const(m_instanceFiles)) {
+        if (request.command.isEmpty())
+            paths.append(request.path);
+    }
+    m_instanceFiles.clear();
+    // A close during the start-up stores nothing, so there is no list to keep them in.
+    if (m_startingUp || !DataModule1 || paths.isEmpty())
+        return;
+    guarded([&] { DataModule1->openPaths(paths, OpenMode::Add); });
+}
+
 void TMainForm::takeInstanceFile(const QString &path)
 {
-    QString first = path;
-    if (pathKind(path) == PathKind::Folder) {
-        // A folder brings its songs as the music folder scan finds them.
-        const QStringList songs = scanMusicFolder(path).files;
-        if (songs.isEmpty())
-            return;
-        DataModule1->AddFiles(songs);
-        first = songs.first();
-    } else if (!IsMpegFile(path)) {
-        DataModule1->LoadPlaylist(false, path);
-        return;
-    } else {
-        DataModule1->AddFiles(false, path);
-    }
-    if (m_state.IsPlaying)
-        return;
-    // A sorted list keeps the path that equals it without regard to case.
-    const QStringList &entries = m_state.PlaylistFiles.items();
-    int index = int(entries.indexOf(first));
-    for (int i = 0; index < 0 && i < entries.size(); ++i) {
-        if (entries.at(i).compare(first, Qt::CaseInsensitive) == 0)
-            index = i;
-    }
-    if (index < 0)
+    if (!DataModule1->openPaths({path}, OpenMode::AddAndPlay))
         return;
     m_instanceStarted = true;
-    DataModule1->PlayEntry(1, index, 1);
     if (m_state.PlayButtonUp || !XaudioPlayer1)
         return;
     // The start is under way until the engine reports its state; the next file waits

@@ -84,6 +84,8 @@ void TMainForm::FormClose()
 {
     if (m_closed)
         return;
+    // The second start that handed these over has been told they arrived.
+    keepHandedOverFiles();
     m_closed = true;
     if (XaudioPlayer1) {
         XaudioPlayer1->Stop();

@@ -1,7 +1,6 @@
 #include "ui/main/PlayerCommands.h"
 
 #include "core/DataModule.h"
-#include "core/FolderScan.h"
 #include "core/SharedState.h"
 #include "platform/FilePath.h"
 #include "ui/main/MainForm.h"
@@ -12,12 +11,6 @@
 namespace zorvy {
 
 namespace {
-
-// Texts shown for a field that knows nothing: no title or artist to announce.
-QString known(const QString &text)
-{
-    return text == QLatin1String("...") ? QString() : text;
-}
 
 // One line of the status: tabs and line ends inside a value would break the format.
 QString statusLine(const char *key, QString value)
@@ -117,26 +110,8 @@ PlayerState PlayerCommands::state() const
 
 TrackInfo PlayerCommands::currentTrack() const
 {
-    TrackInfo track;
     const TDataModule1 *m = module();
-    if (!m)
-        return track;
-    const SharedState &s = m->state();
-    const int index = m->CurrentIndex;
-    if (index < 0 || index >= s.PlaylistFiles.count())
-        return track;
-    track.index = index;
-    track.path = s.PlaylistFiles.at(index);
-    track.title = known(m_mainForm.TitleText);
-    track.artist = known(m_mainForm.ArtistText);
-    if (m->MP3Info1.Filename() == track.path && m->MP3Info1.Valid())
-        track.album = m->MP3Info1.Album();
-    if (m->inputLengthMs() >= 0)
-        track.lengthMs = m->inputLengthMs();
-    else if (const auto known = s.PlaylistLengths.constFind(track.path);
-             known != s.PlaylistLengths.cend())
-        track.lengthMs = qint64(*known) * 1000;
-    return track;
+    return m ? m->currentTrack() : TrackInfo {};
 }
 
 qint64 PlayerCommands::positionMs() const
@@ -262,36 +237,8 @@ void PlayerCommands::setRepeat(bool on)
 
 void PlayerCommands::openFiles(const QStringList &paths, bool play)
 {
-    TDataModule1 *m = module();
-    if (!m)
-        return;
-    // In the order given, as a drop: a playlist file replaces what came before it.
-    QStringList songs;
-    QString first;
-    const auto addSongs = [&] {
-        if (songs.isEmpty())
-            return;
-        if (first.isEmpty())
-            first = songs.first();
-        m->AddFiles(songs);
-        songs.clear();
-    };
-    for (const QString &path : paths) {
-        if (pathKind(path) == PathKind::Folder) {
-            songs.append(scanMusicFolder(path).files);
-        } else if (TMainForm::IsMpegFile(path)) {
-            songs.append(path);
-        } else {
-            addSongs();
-            m->LoadPlaylist(false, path);
-        }
-    }
-    addSongs();
-    if (!play || first.isEmpty())
-        return;
-    const int index = int(m->state().PlaylistFiles.items().indexOf(first));
-    if (index >= 0)
-        m->PlayEntry(1, index, 1);
+    if (TDataModule1 *m = module())
+        m->openPaths(paths, play ? OpenMode::AddAndPlay : OpenMode::Add);
 }
 
 void PlayerCommands::raise()

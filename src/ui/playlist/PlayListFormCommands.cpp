@@ -96,6 +96,8 @@ void TPlayListForm::PerformElement(HitTarget target, QPoint point)
             m_state.PlaylistFiles.setSorted(!m_state.SortButtonUp);
         RedrawElement(SortButton);
         DrawRows();
+        // The selection slots now name other entries: their counters follow.
+        updateSelectionState();
         break;
     case HitScrollUp:
     case HitScrollDown: {

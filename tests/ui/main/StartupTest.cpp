@@ -1,5 +1,6 @@
 // The main window's creation, first show and close, and files handed to a running player.
 #include "core/DataModule.h"
+#include "core/OpenPaths.h"
 #include "core/Settings.h"
 #include "core/SharedState.h"
 #include "platform/FilePath.h"
@@ -338,7 +339,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         QFETCH(bool, song);
-        QCOMPARE(TMainForm::IsMpegFile(name), song);
+        QCOMPARE(IsMpegFile(name), song);
     }
 
     void handedOverFiles()
@@ -385,6 +386,28 @@ private Q_SLOTS:
         QCOMPARE(player.form.windowTitle(), QStringLiteral("[Zorvy] second"));
         QCOMPARE(player.engine->calls.count(QStringLiteral("Play")), 2);
         player.form.DataModule1 = nullptr;
+    }
+
+    // A second start was told its files arrived: a close before their turn came keeps them in
+    // the stored playlist.
+    void filesWaitingAtTheCloseAreKept()
+    {
+        Program program;
+        const Music music {"first.mp3", "second.mp3", "third.mp3"};
+        StartedPlayer player(program);
+        player.form.startUpDone();
+        player.form.InstanceFile(music.path("first.mp3"));
+        player.form.InstanceFile(music.path("second.mp3"));
+        player.form.InstanceFile(music.path("third.mp3"));
+        // The first still waits for the engine to report its start.
+        QCOMPARE(player.state.PlaylistFiles.count(), 1);
+
+        player.form.close();
+        QFile stored(QFileInfo(program.settingsFile()).dir().filePath(QStringLiteral("Zorvy.m3u")));
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        const QByteArray text = stored.readAll();
+        for (const char *name : {"first.mp3", "second.mp3", "third.mp3"})
+            QVERIFY2(text.contains(music.path(name).toUtf8()), name);
     }
 
     // The start-up scan adds each folder's files as it reads it and shows "Total" as it goes,

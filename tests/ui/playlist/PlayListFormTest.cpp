@@ -709,6 +709,9 @@ void PlayListFormTest::sortTakesTheCurrentSongAlong()
     f.state.PlaylistFiles.assign(files);
     f.module->CurrentIndex = current;
     f.state.PlaylistSelection[0] = 1;
+    // Each entry lasts its place in the unsorted list plus one, in minutes.
+    for (int i = 0; i < files.size(); ++i)
+        f.state.PlaylistLengths.insert(files[i], quint32(60 * (i + 1)));
     // "Remove Files" leaves the box it shares with "Sort" in the test skin.
     f.relayout("[Remove Files]\nX1=150\nY1=430\n");
     QVERIFY(f.open());
@@ -719,9 +722,14 @@ void PlayListFormTest::sortTakesTheCurrentSongAlong()
     QCOMPARE(f.module->CurrentIndex, sortedCurrent);
     QCOMPARE(f.state.PlaylistFiles.at(sortedCurrent), files[current]);
     QVERIFY(f.count(rowBox(sortedCurrent), Blue) > 0);
-    // The selection keeps its index: it marks whatever stands there now.
+    // The selection keeps its index: it marks whatever stands there now, and its counter
+    // says how long that entry is.
     QCOMPARE(f.state.PlaylistSelection[0], 1);
     QCOMPARE(f.pixel(rowBox(1).bottomRight()), Teal);
+    const QString selected = f.state.PlaylistFiles.at(1);
+    QCOMPARE(f.playlist()->PlaylistLength2Text,
+        QStringLiteral("00:%1:00")
+            .arg(f.state.PlaylistLengths.value(selected) / 60, 2, 10, QLatin1Char('0')));
 }
 
 void PlayListFormTest::wheelScrollsOneRowPerNotch()

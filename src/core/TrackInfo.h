@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace zorvy {
+
+/// The song the player opened last, as the windows and the remotes show it. Empty texts are
+/// unknown ones (the main window shows "..." for them).
+struct TrackInfo
+{
+    int index = -1; ///< the current entry; -1 with an empty playlist
+    QString path;
+    QString title;
+    QString artist;
+    QString album;
+    qint64 lengthMs = -1; ///< -1 while unknown
+
+    friend bool operator==(const TrackInfo &, const TrackInfo &) = default;
+};
+
+} // namespace zorvy
