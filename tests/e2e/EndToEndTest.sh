@@ -233,7 +233,8 @@ grep -q '^PosLeft=100' "$XDG_CONFIG_HOME/Zorvy/Zorvy.conf" || fail "settings: $(
 # place with the player's caption; removing the song that plays makes the entry after it the
 # next one heard.
 printf '[PLAYLIST]\r\nSorted=0\r\n' > "$XDG_CONFIG_HOME/Zorvy/Zorvy.conf"
-sox -q -n -r 44100 -c 2 "$work/short.wav" synth 2 sine 550
+rm -f "$XDG_CONFIG_HOME/Zorvy/Zorvy.m3u"
+sox -q -n -r 44100 -c 2 "$work/short.wav" synth 4 sine 550
 lame --silent -b 64 "$work/short.wav" "$work/relative name.mp3"
 cp "$work/long1.mp3" "$work/first two.mp3"
 cp "$work/long1.mp3" "$work/tagged.mp3"
