@@ -13,7 +13,6 @@ namespace zorvy {
 
 namespace {
 
-constexpr int Segments = 18;
 constexpr int VolumeStep = 3855; // 65535 / 17: segment 1 is silence, 18 is full
 
 } // namespace
@@ -150,12 +149,12 @@ void TDataModule1::pressDiode(int segment)
 int TDataModule1::volumeSegment() const
 {
     const quint32 left = m_engine.outputVolume() & 0xFFFFu;
-    return std::clamp(int(roundHalfEven(double(left) / VolumeStep)) + 1, 1, Segments);
+    return std::clamp(int(roundHalfEven(double(left) / VolumeStep)) + 1, 1, DiodeSegments);
 }
 
 void TDataModule1::setVolumeLevel(int segment)
 {
-    segment = std::clamp(segment, 1, Segments);
+    segment = std::clamp(segment, 1, DiodeSegments);
     const quint32 volume = quint32((segment - 1) * VolumeStep);
     m_engine.setOutputVolume(volume | volume << 16);
     // Outside volume mode the bar shows the position, which a volume step leaves alone.
@@ -166,12 +165,13 @@ void TDataModule1::setVolumeLevel(int segment)
 
 int TDataModule1::segmentOfPercent(int percent)
 {
-    return 1 + int(roundHalfEven(std::clamp(percent, 0, 100) * (Segments - 1) / 100.0));
+    return 1 + int(roundHalfEven(std::clamp(percent, 0, 100) * (DiodeSegments - 1) / 100.0));
 }
 
 int TDataModule1::percentOfSegment(int segment)
 {
-    return int(roundHalfEven((std::clamp(segment, 1, Segments) - 1) * 100.0 / (Segments - 1)));
+    return int(
+        roundHalfEven((std::clamp(segment, 1, DiodeSegments) - 1) * 100.0 / (DiodeSegments - 1)));
 }
 
 void TDataModule1::seekTo(qint64 positionMs)
@@ -183,7 +183,7 @@ void TDataModule1::seekTo(qint64 positionMs)
     const qint64 range = std::min<qint64>(m_inputLengthMs, std::numeric_limits<int>::max());
     m_engine.InputSeek(int(std::min(target, range)), int(range));
     m_positionMs = target;
-    DiodePosition = int(target * Segments / m_inputLengthMs);
+    DiodePosition = int(target * DiodeSegments / m_inputLengthMs);
     if (!m_state.VolumeMode && !m_state.BalanceMode)
         lightUpTo(DiodePosition);
     Q_EMIT seeked(target);

@@ -8,7 +8,6 @@ namespace zorvy {
 
 namespace {
 
-constexpr int Segments = 18;
 // One volume step of a segment: 17 steps from silence to 65535.
 constexpr int VolumeStep = 3855;
 
@@ -16,7 +15,7 @@ constexpr int VolumeStep = 3855;
 
 void TDataModule1::lightUpTo(int lastLit)
 {
-    for (int k = 1; k <= Segments; ++k)
+    for (int k = 1; k <= DiodeSegments; ++k)
         m_mainView.DrawDiode(k, lastLit >= k ? 1 : 0);
 }
 
@@ -33,7 +32,7 @@ void TDataModule1::ShowVolume()
     }
     m_mainView.DrawDiode(1, 1);
     const quint32 left = m_engine.outputVolume() & 0xFFFFu;
-    for (int k = 1; k <= Segments; ++k)
+    for (int k = 1; k <= DiodeSegments; ++k)
         m_mainView.DrawDiode(k, left >= quint32((k - 1) * VolumeStep) ? 1 : 0);
 }
 
@@ -44,7 +43,7 @@ void TDataModule1::ShowBalance(int level)
         m_mainView.RedrawElement(MainView::VolumeButton);
     }
     // A run of segments lit from the middle (9 and 10) out towards the balance.
-    for (int k = 10; k <= Segments; ++k)
+    for (int k = 10; k <= DiodeSegments; ++k)
         m_mainView.DrawDiode(k, level >= 6 * k - 12 ? 1 : 0);
     for (int k = 1; k <= 9; ++k)
         m_mainView.DrawDiode(k, level < 6 * k ? 1 : 0);
@@ -68,7 +67,7 @@ void TDataModule1::SetBalanceSegment(int segment)
 
 void TDataModule1::SeekSegment(int segment)
 {
-    m_engine.InputSeek(segment, Segments);
+    m_engine.InputSeek(segment, DiodeSegments);
     DiodePosition = segment;
     lightUpTo(segment);
 }
@@ -77,7 +76,7 @@ void TDataModule1::BarTimerTimer()
 {
     // The pace is a rounded eighteenth of the song, so a tick may come after the last
     // segment: the bar stays full rather than counting on past its end.
-    if (DiodePosition >= Segments)
+    if (DiodePosition >= DiodeSegments)
         return;
     ++DiodePosition;
     if (!m_state.VolumeMode && !m_state.BalanceMode)
@@ -91,7 +90,7 @@ void TDataModule1::LightsOutTimerTimer()
         DiodePosition = 0;
         return;
     }
-    if (!m_state.VolumeMode && !m_state.BalanceMode && DiodePosition <= Segments)
+    if (!m_state.VolumeMode && !m_state.BalanceMode && DiodePosition <= DiodeSegments)
         m_mainView.DrawDiode(DiodePosition, 0);
     --DiodePosition;
 }

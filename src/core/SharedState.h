@@ -12,6 +12,8 @@ namespace zorvy {
 
 /// The playlist window's fixed number of rows, which also bounds its first visible row.
 inline constexpr int PlaylistRows = 28;
+/// The diode bar's segments, which show the position, the volume or the balance.
+inline constexpr int DiodeSegments = 18;
 
 /// The state through which the windows and the controller meet. One instance lives for the
 /// whole run; tests start from a fresh one. Names and initial values are the program's own
@@ -49,7 +51,7 @@ struct SharedState
 
     int PlaylistTopIndex = 0;
     int BalanceLevel = 50;
-    std::array<int, 18> DiodeStates {};
+    std::array<int, DiodeSegments> DiodeStates {};
     std::array<int, 10> PlaylistSelection {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     std::array<int, 10> EqualizerBands {};
 

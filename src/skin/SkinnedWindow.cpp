@@ -7,6 +7,7 @@
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QWindow>
 
 #include <cstring>
@@ -178,12 +179,67 @@ QPoint SkinnedWindow::origin(const QString &section) const
         layout().ReadInteger(section, QStringLiteral("Y1"), defaults ? defaults->y1 : 0));
 }
 
-bool SkinnedWindow::inElementBox(
-    int x, int y, const QString &section, const QImage &boxImage, int widthFactor) const
+bool SkinnedWindow::HitElement(int x, int y, bool perform)
 {
-    const QPoint at = origin(section);
-    const int width = boxImage.width() * widthFactor;
-    return at.x() <= x && x <= at.x() + width && at.y() <= y && y <= at.y() + boxImage.height();
+    const QPointer<SkinnedWindow> self(this);
+    const std::span<const SkinElement> table = elements();
+    bool hit = false;
+    for (size_t i = 0; i < table.size(); ++i) {
+        // A close frees the images that give the later boxes their size.
+        if (!m_bitmaps.isLoaded())
+            break;
+        const SkinElement &element = table[i];
+        if (!element.takesPresses())
+            continue;
+        const QRect box = elementBox(element);
+        // The box's far edges belong to it, which QRect::contains would miss.
+        if (x < box.left() || x > box.left() + box.width() - 1 || y < box.top()
+            || y > box.top() + box.height() - 1)
+            continue;
+        hit = true;
+        if (!perform)
+            continue;
+        performElement(int(i), QPoint(x, y));
+        // A dialog's event loop may have closed and freed the window.
+        if (!self)
+            return hit;
+    }
+    return hit;
+}
+
+QRect SkinnedWindow::elementBox(const SkinElement &element) const
+{
+    if (!m_bitmaps.isLoaded())
+        return QRect();
+    const QString section = QLatin1String(element.section);
+    switch (element.box) {
+    case ElementBox::Image: {
+        const QImage &boxImage = m_bitmaps.at(element.image);
+        return QRect(
+            origin(section), QSize(boxImage.width() * element.spread + 1, boxImage.height() + 1));
+    }
+    case ElementBox::TextRows: {
+        const QRect first = textBox(section);
+        return QRect(
+            first.topLeft(), QSize(first.width() + 1, first.height() * element.spread + 1));
+    }
+    case ElementBox::Text:
+        break;
+    }
+    return textBox(section);
+}
+
+bool SkinnedWindow::drawButton(int number)
+{
+    for (const SkinElement &element : elements()) {
+        if (element.number != number || !element.isButton())
+            continue;
+        if (m_bitmaps.isLoaded())
+            DrawButton(buttonFlag(number), QLatin1String(element.section),
+                m_bitmaps.at(element.image), m_bitmaps.at(element.clearImage));
+        return true;
+    }
+    return false;
 }
 
 QRect SkinnedWindow::textBox(const QString &section) const

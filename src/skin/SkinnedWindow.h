@@ -1,6 +1,7 @@
 #pragma once
 
 #include "skin/SkinBitmaps.h"
+#include "skin/SkinElement.h"
 #include "skin/SkinFiles.h"
 #include "skin/SkinRegion.h"
 
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 
 namespace zorvy {
 
@@ -38,9 +40,15 @@ public:
     bool onFace(QPoint point) const;
 
     /// Tests the point (window coordinates) against the window's elements in table order and,
-    /// with perform set, carries out the action of every element under it. True when at least
-    /// one element lies there.
-    virtual bool HitElement(int x, int y, bool perform) = 0;
+    /// with perform set, carries out the action of every element under it: no early exit, so a
+    /// press on overlapping boxes runs every action, unless an action closed the window. True
+    /// when at least one element lies there.
+    bool HitElement(int x, int y, bool perform);
+    /// The window's element table (SkinElement).
+    virtual std::span<const SkinElement> elements() const = 0;
+    /// An element's box in window coordinates, both far edges inside for the boxes that take
+    /// presses; empty while no skin is loaded.
+    QRect elementBox(const SkinElement &element) const;
 
     /// Frees every bitmap; nothing draws and nothing hits until the next load.
     void FreeSkinBitmaps();
@@ -58,6 +66,9 @@ public:
     /// Draws flagImage when flag is set, else clearImage, at the section's "X1", "Y1".
     void DrawButton(
         bool flag, const QString &section, const QImage &flagImage, const QImage &clearImage);
+    /// Draws the two-image button of the table whose number is number, as its flag says;
+    /// false when the table has none.
+    bool drawButton(int number);
 
     /// What a key press, or a right press on a free point of the face, asks of the player:
     /// the owner of the windows sets both, so that every window answers alike. The key hook
@@ -106,11 +117,14 @@ protected:
 
     /// "X1", "Y1" of one of the window's image sections, with that section's own defaults.
     QPoint origin(const QString &section) const;
-    /// Whether (x, y) lies on an element's box: from the section's "X1", "Y1", as wide as
-    /// widthFactor times boxImage and as high, both far edges included (the box reaches one
-    /// pixel past the image, so QRect::contains would miss that pixel).
-    bool inElementBox(
-        int x, int y, const QString &section, const QImage &boxImage, int widthFactor = 1) const;
+    /// A press on the element at index of elements(), as the walk of HitElement finds it.
+    virtual void performElement(int index, QPoint point) = 0;
+    /// The flag that picks the image of the two-image button whose number is number.
+    virtual bool buttonFlag(int number) const
+    {
+        Q_UNUSED(number)
+        return false;
+    }
     /// A text field's rectangle ("X1", "Y1", "X2", "Y2", right and bottom excluded) and font
     /// ("Font", "Size", "Bold"), with the section's own defaults.
     QRect textBox(const QString &section) const;

@@ -22,7 +22,8 @@ public:
         , m_layout(layout)
     { }
 
-    bool HitElement(int, int, bool) override { return false; }
+    std::span<const SkinElement> elements() const override { return {}; }
+    void performElement(int, QPoint) override { }
 
     using SkinnedWindow::loadSkinBitmaps;
     using SkinnedWindow::setFaceSize;

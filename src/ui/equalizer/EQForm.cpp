@@ -118,8 +118,7 @@ void TEQForm::RedrawElement(int element)
         return;
     }
     if (element == DisableSwitch)
-        DrawButton(m_state.EqDisableButtonUp, QLatin1String(skinfiles::EQDisable),
-            image(EqualizerImage::Dbl1), image(EqualizerImage::Dbl2));
+        drawButton(element);
 }
 
 void TEQForm::DrawBand(double value, double band)

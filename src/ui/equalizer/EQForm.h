@@ -52,7 +52,7 @@ public:
     /// Rebuilds the whole face, then the switch on top of it.
     void FormPaint() override;
 
-    bool HitElement(int x, int y, bool perform) override;
+    std::span<const SkinElement> elements() const override;
 
     /// Hands the bands to the engine as its 64-byte record.
     void ApplyEqualizer();
@@ -68,6 +68,8 @@ protected:
     /// Carries out a press on one element (the walk of HitElement calls it for each element
     /// under the point, in table order).
     void PerformElement(HitTarget target, QPoint point);
+    void performElement(int index, QPoint point) override;
+    bool buttonFlag(int number) const override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 

@@ -14,32 +14,20 @@ namespace zorvy {
 
 namespace {
 
-struct ElementBox
-{
-    TEQForm::HitTarget target;
-    const char *section;
-    EqualizerImage boxImage; // the box is this image's size from the section's "X1", "Y1"
-    int widthFactor;
-};
+using K = ElementKind;
+using I = EqualizerImage;
 
-constexpr ElementBox Elements[] = {
-    {TEQForm::HitExit, skinfiles::EQExit, EqualizerImage::Exit, 1},
-    {TEQForm::HitReset, skinfiles::EQReset, EqualizerImage::Res, 1},
-    {TEQForm::HitDisable, skinfiles::EQDisable, EqualizerImage::Dbl1, 1},
-    {TEQForm::HitBar, skinfiles::EQBar, EqualizerImage::Bar1, 10}, // the ten sliders
-    {TEQForm::HitSave, skinfiles::EQSave, EqualizerImage::Sav, 1},
-    {TEQForm::HitLoad, skinfiles::EQLoad, EqualizerImage::Lod, 1},
+// In the order a point is tested against them (HitTarget).
+constexpr SkinElement Elements[] = {
+    imageElement(skinfiles::EQExit, I::Exit, "Close", K::Button),
+    imageElement(skinfiles::EQReset, I::Res, "Reset", K::Button),
+    buttonElement(
+        skinfiles::EQDisable, I::Dbl1, I::Dbl2, TEQForm::DisableSwitch, "Equalizer off", K::Toggle),
+    imageElement(skinfiles::EQBar, I::Bar1, "Bands", K::Slider, 10), // the ten sliders
+    imageElement(skinfiles::EQSave, I::Sav, "Save preset", K::Button),
+    imageElement(skinfiles::EQLoad, I::Lod, "Load preset", K::Button),
 };
-
-constexpr bool elementsInOrder()
-{
-    for (size_t i = 0; i < std::size(Elements); ++i) {
-        if (Elements[i].target != TEQForm::HitTarget(i))
-            return false;
-    }
-    return std::size(Elements) == size_t(TEQForm::HitCount);
-}
-static_assert(elementsInOrder());
+static_assert(std::size(Elements) == size_t(TEQForm::HitCount));
 
 const QString Title = QStringLiteral("Zorvy");
 
@@ -50,28 +38,19 @@ void warn(const QString &text)
 
 } // namespace
 
-bool TEQForm::HitElement(int x, int y, bool perform)
+std::span<const SkinElement> TEQForm::elements() const
 {
-    if (!bitmaps().isLoaded())
-        return false;
-    const QPointer<TEQForm> self(this);
-    bool result = false;
-    // No early exit: a press on overlapping boxes runs every action in table order. Only a
-    // close ends the walk, since it frees the images that give the later boxes their size.
-    for (const ElementBox &box : Elements) {
-        if (!bitmaps().isLoaded())
-            break;
-        if (!inElementBox(x, y, QLatin1String(box.section), image(box.boxImage), box.widthFactor))
-            continue;
-        result = true;
-        if (!perform)
-            continue;
-        PerformElement(box.target, QPoint(x, y));
-        // A dialog's event loop may have closed and freed the window.
-        if (!self)
-            return result;
-    }
-    return result;
+    return Elements;
+}
+
+void TEQForm::performElement(int index, QPoint point)
+{
+    PerformElement(HitTarget(index), point);
+}
+
+bool TEQForm::buttonFlag(int number) const
+{
+    return number == DisableSwitch && m_state.EqDisableButtonUp;
 }
 
 void TEQForm::PerformElement(HitTarget target, QPoint point)

@@ -123,7 +123,7 @@ public:
     /// Rebuilds the whole face from the stored state.
     void FormPaint() override;
 
-    bool HitElement(int x, int y, bool perform) override;
+    std::span<const SkinElement> elements() const override;
 
     // Notification area.
     /// The minimize element's action: closes the playlist and configuration windows, hides the
@@ -206,6 +206,8 @@ protected:
     /// Carries out a press on one element (the walk of HitElement calls it for each element
     /// under the point, in table order).
     virtual void PerformElement(MainElement element, QPoint point);
+    void performElement(int index, QPoint point) override;
+    bool buttonFlag(int number) const override;
 
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;

@@ -6,64 +6,77 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 
 namespace zorvy {
 
 namespace {
 
-struct ElementBox
-{
-    MainElement element;
-    const char *section;
-    MainImage boxImage; // the box is this image's size from the section's "X1", "Y1"
-    int widthFactor;
-};
+using K = ElementKind;
+using I = MainImage;
 
-constexpr ElementBox Elements[] = {
-    {MainElement::Volume, skinfiles::Volume, MainImage::Vol2, 1},
-    {MainElement::Mute, skinfiles::Mute, MainImage::Mt2, 1},
-    {MainElement::Balance, skinfiles::Balance, MainImage::Bal2, 1},
-    {MainElement::Shuffle, skinfiles::Shuffle, MainImage::Shl2, 1},
-    {MainElement::Repeat, skinfiles::MainRepeat, MainImage::Rpt2, 1},
-    {MainElement::Config, skinfiles::Config, MainImage::Cfg2, 1},
-    {MainElement::Equalizer, skinfiles::MainEQ, MainImage::Eq2, 1},
-    {MainElement::Previous, skinfiles::Previous, MainImage::Prev1, 1},
-    {MainElement::Playlist, skinfiles::Playlist, MainImage::Pl2, 1},
-    {MainElement::Stop, skinfiles::Stop, MainImage::Stop1, 1},
-    {MainElement::Play, skinfiles::Play, MainImage::Play1, 1},
-    {MainElement::Pause, skinfiles::MainPause, MainImage::Paus1, 1},
-    {MainElement::Next, skinfiles::Next, MainImage::Next1, 1},
-    {MainElement::Diod, skinfiles::MainDiod, MainImage::Diod1, 18}, // the whole bar
-    {MainElement::Minimize, skinfiles::MainMinimize, MainImage::Minimize, 1},
-    {MainElement::Exit, skinfiles::MainExit, MainImage::Exit, 1},
+// Those that take presses in the order a point is tested against them (MainElement), then the
+// text fields in the order the whole face draws them.
+constexpr SkinElement Elements[] = {
+    buttonElement(skinfiles::Volume, I::Vol2, I::Vol1, MainView::VolumeButton, "Volume", K::Toggle),
+    buttonElement(skinfiles::Mute, I::Mt2, I::Mt1, MainView::MuteButton, "Mute", K::Toggle),
+    buttonElement(
+        skinfiles::Balance, I::Bal2, I::Bal1, MainView::BalanceButton, "Balance", K::Toggle),
+    buttonElement(
+        skinfiles::Shuffle, I::Shl2, I::Shl1, MainView::ShuffleButton, "Shuffle", K::Toggle),
+    buttonElement(
+        skinfiles::MainRepeat, I::Rpt2, I::Rpt1, MainView::RepeatButton, "Repeat", K::Toggle),
+    buttonElement(
+        skinfiles::Config, I::Cfg2, I::Cfg1, MainView::ConfigButton, "Settings", K::Toggle),
+    buttonElement(
+        skinfiles::MainEQ, I::Eq2, I::Eq1, MainView::EqualizerButton, "Equalizer", K::Toggle),
+    buttonElement(skinfiles::Previous, I::Prev1, I::Prev2, MainView::PreviousButton,
+        "Previous song", K::Button),
+    buttonElement(
+        skinfiles::Playlist, I::Pl2, I::Pl1, MainView::PlaylistButton, "Playlist", K::Toggle),
+    buttonElement(skinfiles::Stop, I::Stop1, I::Stop2, MainView::StopButton, "Stop", K::Button),
+    buttonElement(skinfiles::Play, I::Play1, I::Play2, MainView::PlayButton, "Play", K::Button),
+    buttonElement(
+        skinfiles::MainPause, I::Paus1, I::Paus2, MainView::PauseButton, "Pause", K::Button),
+    buttonElement(
+        skinfiles::Next, I::Next1, I::Next2, MainView::NextButton, "Next song", K::Button),
+    imageElement(skinfiles::MainDiod, I::Diod1, "Position", K::Slider, DiodeSegments),
+    imageElement(skinfiles::MainMinimize, I::Minimize, "Minimize", K::Button),
+    imageElement(skinfiles::MainExit, I::Exit, "Close", K::Button),
+    textElement(skinfiles::Title, MainView::TitleField, "Title"),
+    textElement(skinfiles::Artist, MainView::ArtistField, "Artist"),
+    textElement(skinfiles::Length, MainView::LengthField, "Length"),
+    textElement(skinfiles::Time, MainView::TimeField, "Time"),
+    textElement(skinfiles::Current, MainView::CurrentField, "Current entry"),
+    textElement(skinfiles::Total, MainView::TotalField, "Entries"),
+    textElement(skinfiles::Bitrate, MainView::BitrateField, "Bitrate"),
+    textElement(skinfiles::Frequency, MainView::FrequencyField, "Frequency"),
+    textElement(skinfiles::Help, MainView::HelpField, "Help"),
 };
 
 constexpr bool elementsInOrder()
 {
-    for (size_t i = 0; i < std::size(Elements); ++i) {
-        if (Elements[i].element != MainElement(i))
+    // MainElement names the rows that take presses, the first ones; every field has a row.
+    for (size_t i = 0; i < size_t(MainElement::Count); ++i) {
+        if (!Elements[i].takesPresses())
             return false;
     }
-    return std::size(Elements) == size_t(MainElement::Count);
+    return std::size(Elements) == size_t(MainElement::Count) + MainView::HelpField
+        && std::string_view(Elements[size_t(MainElement::Diod)].section) == skinfiles::MainDiod
+        && std::string_view(Elements[size_t(MainElement::Exit)].section) == skinfiles::MainExit;
 }
 static_assert(elementsInOrder());
 
 } // namespace
 
-bool TMainForm::HitElement(int x, int y, bool perform)
+std::span<const SkinElement> TMainForm::elements() const
 {
-    if (!bitmaps().isLoaded())
-        return false;
-    bool result = false;
-    // No early exit: a press on overlapping boxes runs every action in table order.
-    for (const ElementBox &box : Elements) {
-        if (inElementBox(x, y, QLatin1String(box.section), image(box.boxImage), box.widthFactor)) {
-            result = true;
-            if (perform)
-                PerformElement(box.element, QPoint(x, y));
-        }
-    }
-    return result;
+    return Elements;
+}
+
+void TMainForm::performElement(int index, QPoint point)
+{
+    PerformElement(MainElement(index), point);
 }
 
 void TMainForm::PerformElement(MainElement element, QPoint point)
@@ -121,7 +134,7 @@ void TMainForm::PerformElement(MainElement element, QPoint point)
         const int width = image(MainImage::Diod1).width();
         const int x1 = origin(QLatin1String(skinfiles::MainDiod)).x();
         // The pixel past the bar's end belongs to its box: it is segment 18 too.
-        module->pressDiode(std::min(width > 0 ? (point.x() - x1) / width + 1 : 1, 18));
+        module->pressDiode(std::min(width > 0 ? (point.x() - x1) / width + 1 : 1, DiodeSegments));
         break;
     }
     case MainElement::Minimize:

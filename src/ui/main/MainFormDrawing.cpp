@@ -9,52 +9,24 @@ namespace zorvy {
 
 namespace {
 
-struct MainButton
-{
-    MainView::Element element;
-    const char *section;
-    bool SharedState::*flag;
-    MainImage flagImage; // shown while the flag is set
-    MainImage clearImage;
+// The flag behind each button's image, by its element number.
+constexpr bool SharedState::*ButtonFlags[] = {
+    nullptr,
+    &SharedState::VolumeMode,
+    &SharedState::Muted,
+    &SharedState::BalanceMode,
+    &SharedState::ShuffleMode,
+    &SharedState::ConfigShown,
+    &SharedState::PreviousButtonUp,
+    &SharedState::PlaylistShown,
+    &SharedState::StopButtonUp,
+    &SharedState::PlayButtonUp,
+    &SharedState::NextButtonUp,
+    &SharedState::EqualizerShown,
+    &SharedState::PauseButtonUp,
+    &SharedState::RepeatMode,
 };
-
-constexpr MainButton Buttons[] = {
-    {MainView::VolumeButton, skinfiles::Volume, &SharedState::VolumeMode, MainImage::Vol2,
-        MainImage::Vol1},
-    {MainView::MuteButton, skinfiles::Mute, &SharedState::Muted, MainImage::Mt2, MainImage::Mt1},
-    {MainView::BalanceButton, skinfiles::Balance, &SharedState::BalanceMode, MainImage::Bal2,
-        MainImage::Bal1},
-    {MainView::ShuffleButton, skinfiles::Shuffle, &SharedState::ShuffleMode, MainImage::Shl2,
-        MainImage::Shl1},
-    {MainView::ConfigButton, skinfiles::Config, &SharedState::ConfigShown, MainImage::Cfg2,
-        MainImage::Cfg1},
-    {MainView::PreviousButton, skinfiles::Previous, &SharedState::PreviousButtonUp,
-        MainImage::Prev1, MainImage::Prev2},
-    {MainView::PlaylistButton, skinfiles::Playlist, &SharedState::PlaylistShown, MainImage::Pl2,
-        MainImage::Pl1},
-    {MainView::StopButton, skinfiles::Stop, &SharedState::StopButtonUp, MainImage::Stop1,
-        MainImage::Stop2},
-    {MainView::PlayButton, skinfiles::Play, &SharedState::PlayButtonUp, MainImage::Play1,
-        MainImage::Play2},
-    {MainView::NextButton, skinfiles::Next, &SharedState::NextButtonUp, MainImage::Next1,
-        MainImage::Next2},
-    {MainView::EqualizerButton, skinfiles::MainEQ, &SharedState::EqualizerShown, MainImage::Eq2,
-        MainImage::Eq1},
-    {MainView::PauseButton, skinfiles::MainPause, &SharedState::PauseButtonUp, MainImage::Paus1,
-        MainImage::Paus2},
-    {MainView::RepeatButton, skinfiles::MainRepeat, &SharedState::RepeatMode, MainImage::Rpt2,
-        MainImage::Rpt1},
-};
-
-constexpr bool buttonsInElementOrder()
-{
-    for (size_t i = 0; i < std::size(Buttons); ++i) {
-        if (Buttons[i].element != int(i) + 1)
-            return false;
-    }
-    return std::size(Buttons) == MainView::RepeatButton;
-}
-static_assert(buttonsInElementOrder());
+static_assert(std::size(ButtonFlags) == MainView::RepeatButton + 1);
 
 // The store of each field number (index 0 and anything past 9 store nothing).
 constexpr QString TMainForm::*FieldTexts[] = {
@@ -70,28 +42,6 @@ constexpr QString TMainForm::*FieldTexts[] = {
     &TMainForm::HelpText,
 };
 static_assert(std::size(FieldTexts) == MainView::HelpField + 1);
-
-struct FaceText
-{
-    const char *section;
-    MainView::Field field;
-};
-
-// The order in which the whole face draws its texts.
-constexpr FaceText FaceTexts[] = {
-    {skinfiles::Title, MainView::TitleField},
-    {skinfiles::Artist, MainView::ArtistField},
-    {skinfiles::Length, MainView::LengthField},
-    {skinfiles::Time, MainView::TimeField},
-    {skinfiles::Current, MainView::CurrentField},
-    {skinfiles::Total, MainView::TotalField},
-    {skinfiles::Bitrate, MainView::BitrateField},
-    {skinfiles::Frequency, MainView::FrequencyField},
-    {skinfiles::Help, MainView::HelpField},
-};
-static_assert(std::size(FaceTexts) == MainView::HelpField);
-
-constexpr int DiodeSegments = 18;
 
 } // namespace
 
@@ -113,15 +63,19 @@ void TMainForm::RedrawElement(int element)
         drawOnFace(origin(QLatin1String(skinfiles::MainMinimize)), image(MainImage::Minimize));
         for (int segment = 1; segment <= DiodeSegments; ++segment)
             DrawDiode(segment, m_state.DiodeStates[size_t(segment - 1)]);
-        for (const FaceText &text : FaceTexts)
-            ShowText(QLatin1String(text.section), text.field, storedText(text.field));
+        for (const SkinElement &text : elements()) {
+            if (text.kind == ElementKind::Text)
+                ShowText(QLatin1String(text.section), text.number, storedText(text.number));
+        }
         return;
     }
-    if (element < VolumeButton || element > RepeatButton)
-        return;
-    const MainButton &button = Buttons[element - 1];
-    DrawButton(m_state.*button.flag, QLatin1String(button.section), image(button.flagImage),
-        image(button.clearImage));
+    if (element >= VolumeButton && element <= RepeatButton)
+        drawButton(element);
+}
+
+bool TMainForm::buttonFlag(int number) const
+{
+    return number >= VolumeButton && number <= RepeatButton && m_state.*ButtonFlags[number];
 }
 
 void TMainForm::ShowText(const QString &section, int field, const QString &text)

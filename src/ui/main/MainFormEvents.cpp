@@ -110,7 +110,7 @@ void TMainForm::XaudioPlayer1NotifyInputDuration(quint32 duration)
 {
     if (DataModule1) {
         // One segment of the 18 per eighteenth of the song.
-        const qint64 interval = roundHalfEven(duration * 1000.0 / 18);
+        const qint64 interval = roundHalfEven(duration * 1000.0 / DiodeSegments);
         DataModule1->BarTimer.setInterval(
             int(std::min<qint64>(interval, std::numeric_limits<int>::max())));
     }

@@ -75,7 +75,7 @@ public:
     void UpdateScrollButtons() override;
     void UpdateScrollDiod() override;
 
-    bool HitElement(int x, int y, bool perform) override;
+    std::span<const SkinElement> elements() const override;
 
     /// The local files of a drop (text/uri-list), in its order, with their bytes kept.
     static QStringList droppedFiles(const QMimeData *data);
@@ -94,6 +94,8 @@ protected:
     /// Carries out a press on one element (the walk of HitElement calls it for each element
     /// under the point, in table order).
     void PerformElement(HitTarget target, QPoint point);
+    void performElement(int index, QPoint point) override;
+    bool buttonFlag(int number) const override;
     /// Remembers the button: only the list area tells the buttons apart.
     void FormMouseDown(Qt::MouseButton button, QPoint point) override;
     /// Any release ends a held scroll button's repeat.

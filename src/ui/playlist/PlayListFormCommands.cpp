@@ -8,60 +8,69 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 
 namespace zorvy {
 
 namespace {
 
-// The elements whose box is one image from their section's corner, with their place in the
-// order of the test (the list area, eighth, has a box of its own).
-struct ImageElement
-{
-    TPlayListForm::HitTarget target;
-    const char *section;
-    PlaylistImage box;
+using K = ElementKind;
+using I = PlaylistImage;
+
+// Those that take presses in the order a point is tested against them (HitTarget), then the
+// counters in the order the whole face draws them.
+constexpr SkinElement Elements[] = {
+    imageElement(skinfiles::OpenPlaylist, I::Pl, "Open playlist", K::Button),
+    imageElement(skinfiles::OpenFiles, I::File, "Add files", K::Button),
+    buttonElement(skinfiles::SavePlaylist, I::Sav1, I::Sav2, TPlayListForm::SaveButton,
+        "Save playlist", K::Button),
+    buttonElement(skinfiles::RemoveFiles, I::Rm1, I::Rm2, TPlayListForm::RemoveButton,
+        "Remove files", K::Button),
+    buttonElement(skinfiles::Sort, I::Srt1, I::Srt2, TPlayListForm::SortButton, "Sort", K::Toggle),
+    buttonElement(skinfiles::ScrollUp, I::Scru1, I::Scru2, TPlayListForm::ScrollUpButton,
+        "Scroll up", K::Button),
+    buttonElement(skinfiles::ScrollDown, I::Scrd1, I::Scrd2, TPlayListForm::ScrollDownButton,
+        "Scroll down", K::Button),
+    imageElement(skinfiles::ScrollDiod, I::Diod1, "Scroll position", K::Slider),
+    {skinfiles::MainPlaylist, ElementBox::TextRows, -1, TPlayListForm::Rows, 0, -1, "Playlist",
+        K::List},
+    imageElement(skinfiles::PlaylistExit, I::Exit, "Close", K::Button),
+    textElement(skinfiles::PlaylistTotal, 1, "Entries"),
+    textElement(skinfiles::PlaylistTotal2, 2, "Selected entries"),
+    textElement(skinfiles::PlaylistLength, 3, "Playing time"),
+    textElement(skinfiles::PlaylistLength2, 4, "Selected playing time"),
 };
 
-constexpr ImageElement ImageElements[] = {
-    {TPlayListForm::HitOpenPlaylist, skinfiles::OpenPlaylist, PlaylistImage::Pl},
-    {TPlayListForm::HitOpenFiles, skinfiles::OpenFiles, PlaylistImage::File},
-    {TPlayListForm::HitSavePlaylist, skinfiles::SavePlaylist, PlaylistImage::Sav1},
-    {TPlayListForm::HitRemoveFiles, skinfiles::RemoveFiles, PlaylistImage::Rm1},
-    {TPlayListForm::HitSort, skinfiles::Sort, PlaylistImage::Srt1},
-    {TPlayListForm::HitScrollUp, skinfiles::ScrollUp, PlaylistImage::Scru1},
-    {TPlayListForm::HitScrollDown, skinfiles::ScrollDown, PlaylistImage::Scrd1},
-    {TPlayListForm::HitScrollDiod, skinfiles::ScrollDiod, PlaylistImage::Diod1},
-};
+constexpr bool elementsInOrder()
+{
+    for (int i = 0; i <= TPlayListForm::HitExit; ++i) {
+        if (!Elements[i].takesPresses())
+            return false;
+    }
+    return std::size(Elements) == size_t(TPlayListForm::HitExit) + 5
+        && Elements[TPlayListForm::HitMainPlaylist].kind == K::List
+        && std::string_view(Elements[TPlayListForm::HitSort].section) == skinfiles::Sort;
+}
+static_assert(elementsInOrder());
 
 } // namespace
 
-bool TPlayListForm::HitElement(int x, int y, bool perform)
+std::span<const SkinElement> TPlayListForm::elements() const
 {
-    if (!bitmaps().isLoaded())
-        return false;
-    bool hit = false;
-    const auto test = [&](HitTarget target, bool inside) {
-        if (!inside)
-            return;
-        hit = true;
-        if (perform)
-            PerformElement(target, QPoint(x, y));
-    };
-    for (const ImageElement &element : ImageElements)
-        test(
-            element.target, inElementBox(x, y, QLatin1String(element.section), image(element.box)));
-    test(HitMainPlaylist, inListArea(x, y));
-    test(HitExit,
-        inElementBox(x, y, QLatin1String(skinfiles::PlaylistExit), image(PlaylistImage::Exit)));
-    return hit;
+    return Elements;
+}
+
+void TPlayListForm::performElement(int index, QPoint point)
+{
+    PerformElement(HitTarget(index), point);
 }
 
 bool TPlayListForm::inListArea(int x, int y) const
 {
-    const QRect first = textBox(QLatin1String(skinfiles::MainPlaylist));
+    const QRect list = elementBox(Elements[HitMainPlaylist]);
     // Both far edges belong to the list area, the pixel line below the last row included.
-    return first.left() <= x && x <= first.left() + first.width() && first.top() <= y
-        && y <= first.top() + first.height() * Rows;
+    return list.left() <= x && x < list.left() + list.width() && list.top() <= y
+        && y < list.top() + list.height();
 }
 
 void TPlayListForm::PerformElement(HitTarget target, QPoint point)

@@ -10,38 +10,6 @@ namespace zorvy {
 
 namespace {
 
-struct PlaylistButton
-{
-    TPlayListForm::Element element;
-    const char *section;
-    bool SharedState::*flag;
-    PlaylistImage flagImage; // shown while the flag is set
-    PlaylistImage clearImage;
-};
-
-constexpr PlaylistButton Buttons[] = {
-    {TPlayListForm::SaveButton, skinfiles::SavePlaylist, &SharedState::SavePlaylistEnabled,
-        PlaylistImage::Sav1, PlaylistImage::Sav2},
-    {TPlayListForm::RemoveButton, skinfiles::RemoveFiles, &SharedState::RemoveFilesEnabled,
-        PlaylistImage::Rm1, PlaylistImage::Rm2},
-    {TPlayListForm::ScrollUpButton, skinfiles::ScrollUp, &SharedState::ScrollUpEnabled,
-        PlaylistImage::Scru1, PlaylistImage::Scru2},
-    {TPlayListForm::ScrollDownButton, skinfiles::ScrollDown, &SharedState::ScrollDownEnabled,
-        PlaylistImage::Scrd1, PlaylistImage::Scrd2},
-    {TPlayListForm::SortButton, skinfiles::Sort, &SharedState::SortButtonUp, PlaylistImage::Srt1,
-        PlaylistImage::Srt2},
-};
-
-constexpr bool buttonsInElementOrder()
-{
-    for (size_t i = 0; i < std::size(Buttons); ++i) {
-        if (Buttons[i].element != int(i) + 1)
-            return false;
-    }
-    return std::size(Buttons) == TPlayListForm::SortButton;
-}
-static_assert(buttonsInElementOrder());
-
 // The images that the whole face draws where their sections place them.
 struct FaceImage
 {
@@ -56,16 +24,13 @@ constexpr FaceImage FaceImages[] = {
     {skinfiles::OpenFiles, PlaylistImage::File},
 };
 
-// The order in which the whole face draws its counters.
-constexpr struct
-{
-    const char *section;
-    QString TPlayListForm::*text;
-} FaceTexts[] = {
-    {skinfiles::PlaylistTotal, &TPlayListForm::PlaylistTotalText},
-    {skinfiles::PlaylistTotal2, &TPlayListForm::PlaylistTotal2Text},
-    {skinfiles::PlaylistLength, &TPlayListForm::PlaylistLengthText},
-    {skinfiles::PlaylistLength2, &TPlayListForm::PlaylistLength2Text},
+// The store of each counter's number (index 0 stores nothing).
+constexpr QString TPlayListForm::*CounterTexts[] = {
+    nullptr,
+    &TPlayListForm::PlaylistTotalText,
+    &TPlayListForm::PlaylistTotal2Text,
+    &TPlayListForm::PlaylistLengthText,
+    &TPlayListForm::PlaylistLength2Text,
 };
 
 const QColor SelectedFill(0, 128, 128);
@@ -83,15 +48,31 @@ void TPlayListForm::RedrawElement(int element)
             drawOnFace(origin(QLatin1String(face.section)), image(face.image));
         UpdateScrollDiod();
         DrawRows();
-        for (const auto &text : FaceTexts)
-            drawTextField(QLatin1String(text.section), this->*text.text);
+        for (const SkinElement &text : elements()) {
+            if (text.kind == ElementKind::Text)
+                drawTextField(QLatin1String(text.section), this->*CounterTexts[text.number]);
+        }
         return;
     }
-    if (element < SaveButton || element > SortButton)
-        return;
-    const PlaylistButton &button = Buttons[element - 1];
-    DrawButton(m_state.*button.flag, QLatin1String(button.section), image(button.flagImage),
-        image(button.clearImage));
+    if (element >= SaveButton && element <= SortButton)
+        drawButton(element);
+}
+
+bool TPlayListForm::buttonFlag(int number) const
+{
+    switch (number) {
+    case SaveButton:
+        return m_state.SavePlaylistEnabled;
+    case RemoveButton:
+        return m_state.RemoveFilesEnabled;
+    case ScrollUpButton:
+        return m_state.ScrollUpEnabled;
+    case ScrollDownButton:
+        return m_state.ScrollDownEnabled;
+    case SortButton:
+        return m_state.SortButtonUp;
+    }
+    return false;
 }
 
 void TPlayListForm::DrawRows()
