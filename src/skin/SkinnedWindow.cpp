@@ -1,13 +1,16 @@
 #include "skin/SkinnedWindow.h"
 
+#include "platform/Application.h"
 #include "skin/SkinLayout.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QShowEvent>
 #include <QWindow>
 
 #include <cstring>
@@ -340,6 +343,22 @@ void SkinnedWindow::FormMouseDown(Qt::MouseButton button, QPoint point)
 {
     Q_UNUSED(button)
     HitElement(point.x(), point.y(), true);
+}
+
+void SkinnedWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    guarded([this] { FormShow(); });
+    if (m_bitmaps.isLoaded())
+        FormPaint();
+}
+
+void SkinnedWindow::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    event->accept();
 }
 
 void SkinnedWindow::paintEvent(QPaintEvent *event)

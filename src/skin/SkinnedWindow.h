@@ -59,6 +59,8 @@ public:
     virtual bool ReloadSkin(const QString &skinFolder);
     /// Rebuilds the whole face from the stored state. The base draws the background alone.
     virtual void FormPaint();
+    /// The window's own close: called once the window is asked to close, which it then does.
+    virtual void FormClose() { }
     /// Shapes the window from its transparency section: unless "Enabled" is exactly 1 the
     /// window stays rectangular; else the colour of the background's pixel at "X", "Y" is cut
     /// away.
@@ -161,6 +163,12 @@ protected:
     /// Hands the window's move to the window manager; false where none takes it.
     virtual bool startSystemMove();
 
+    /// The window has been shown by the program (not by the system), before its face is
+    /// rebuilt.
+    virtual void FormShow() { }
+    /// The face is rebuilt whenever the window appears, as the system's paint would.
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;

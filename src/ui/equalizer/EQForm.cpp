@@ -3,9 +3,7 @@
 #include "core/Numbers.h"
 #include "ui/main/MainForm.h"
 
-#include <QCloseEvent>
 #include <QPainter>
-#include <QShowEvent>
 
 #include <algorithm>
 #include <iterator>
@@ -187,20 +185,6 @@ void TEQForm::setCodecEqualizer(const std::optional<EqualizerInfo> &bands)
 {
     if (AudioEngine *engine = m_mainForm.XaudioPlayer1.get())
         engine->SetCodecEqualizer(bands);
-}
-
-void TEQForm::showEvent(QShowEvent *event)
-{
-    SkinnedWindow::showEvent(event);
-    // The face is rebuilt whenever the window appears, as the system's paint would.
-    if (!event->spontaneous() && bitmaps().isLoaded())
-        FormPaint();
-}
-
-void TEQForm::closeEvent(QCloseEvent *event)
-{
-    FormClose();
-    event->accept();
 }
 
 } // namespace zorvy

@@ -43,7 +43,7 @@ public:
 
     /// Loads the skin; false when a bitmap is missing or damaged (failedSkinFile() names it).
     bool FormCreate();
-    void FormClose();
+    void FormClose() override;
 
     // Drawing.
     void RedrawElement(int element);
@@ -70,8 +70,6 @@ protected:
     void PerformElement(HitTarget target, QPoint point);
     void performElement(int index, QPoint point) override;
     bool buttonFlag(int number) const override;
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     void setCodecEqualizer(const std::optional<EqualizerInfo> &bands);

@@ -76,8 +76,8 @@ public:
     }
     const QString &programFolder() const { return m_programFolder; }
     void InitState();
-    void FormShow();
-    void FormClose();
+    void FormShow() override;
+    void FormClose() override;
     /// Writes what the next start restores: the run state, the sound and the playlist. The
     /// close does it; so does the desktop session's end, which may never close the window.
     void storeSession();
@@ -209,7 +209,6 @@ protected:
     void performElement(int index, QPoint point) override;
     bool buttonFlag(int number) const override;
 
-    void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     /// One volume segment per notch.

@@ -9,7 +9,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QShowEvent>
 
 namespace zorvy {
 
@@ -114,21 +113,9 @@ void TMainForm::storeSession()
         guarded([this] { DataModule1->storeSession(*m_settings); });
 }
 
-void TMainForm::showEvent(QShowEvent *event)
-{
-    SkinnedWindow::showEvent(event);
-    if (event->spontaneous())
-        return;
-    guarded([this] { FormShow(); });
-    // The face is rebuilt whenever the window appears, as the system's paint would.
-    if (bitmaps().isLoaded())
-        FormPaint();
-}
-
 void TMainForm::closeEvent(QCloseEvent *event)
 {
-    FormClose();
-    event->accept();
+    SkinnedWindow::closeEvent(event);
     // Closing the main window ends the program, whatever other windows are open.
     QCoreApplication::quit();
 }

@@ -3,9 +3,6 @@
 #include "core/DataModule.h"
 #include "ui/main/MainForm.h"
 
-#include <QCloseEvent>
-#include <QShowEvent>
-
 namespace zorvy {
 
 TPlayListForm::TPlayListForm(SharedState &state, TMainForm &mainForm)
@@ -61,20 +58,6 @@ const SkinLayout *TPlayListForm::layoutFile() const
 int TPlayListForm::currentIndex() const
 {
     return m_mainForm.DataModule1 ? m_mainForm.DataModule1->CurrentIndex : 0;
-}
-
-void TPlayListForm::showEvent(QShowEvent *event)
-{
-    SkinnedWindow::showEvent(event);
-    // The face is rebuilt whenever the window appears, as the system's paint would.
-    if (!event->spontaneous() && bitmaps().isLoaded())
-        FormPaint();
-}
-
-void TPlayListForm::closeEvent(QCloseEvent *event)
-{
-    FormClose();
-    event->accept();
 }
 
 } // namespace zorvy

@@ -56,7 +56,7 @@ public:
     /// Resets the top row and the counters and loads the skin; false when a bitmap is missing
     /// or damaged (failedSkinFile() names it).
     bool FormCreate();
-    void FormClose();
+    void FormClose() override;
 
     // Drawing.
     void RedrawElement(int element);
@@ -104,8 +104,6 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     /// Delete removes the selected entries, as the "Remove Files" button does.
     void keyPressEvent(QKeyEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
