@@ -251,7 +251,7 @@ void ZorvyInfoTest::noFileIsAUsageError()
     const Run run = runInfo({});
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.lines.isEmpty());
-    QVERIFY(run.errors.startsWith("Usage: zorvy-info FILE..."));
+    QVERIFY(run.errors.startsWith("Usage: zorvy-info [--encoding=CODEPAGE] FILE..."));
 }
 
 // The name is used as given, byte for byte.
