@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QFile>
 #include <QString>
 
 namespace zorvy {
@@ -33,18 +32,25 @@ private:
     QByteArrayView m_bytes;
 };
 
+/// A file read with pread() through one small window: a tag's frame headers and short texts
+/// come from one system call, and a skipped frame costs none.
 class FileSource final : public TagSource
 {
 public:
     /// Opens a regular file by its path's bytes; isOpen() tells whether it worked.
     explicit FileSource(const QString &path);
-    bool isOpen() const { return m_file.isOpen(); }
+    ~FileSource() override;
+    FileSource(const FileSource &) = delete;
+    FileSource &operator=(const FileSource &) = delete;
+    bool isOpen() const { return m_fd >= 0; }
     qint64 size() const override { return m_size; }
     QByteArray read(qint64 offset, qint64 length) override;
 
 private:
-    QFile m_file;
+    int m_fd = -1;
     qint64 m_size = 0;
+    QByteArray m_window;
+    qint64 m_windowOffset = 0;
 };
 
 } // namespace zorvy
