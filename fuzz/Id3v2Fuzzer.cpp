@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             FUZZ_CHECK(field->size() <= qsizetype(size));
         FUZZ_CHECK(tags.track >= 0);
     }
-    const AttachedPicture picture = readAttachedPicture(bytes);
+    const AttachedPicture picture = readAttachedPicture(QByteArrayView(bytes));
     FUZZ_CHECK(picture.data.size() <= qsizetype(size));
     FUZZ_CHECK(picture.isNull() || (picture.type >= 0 && picture.type <= 255));
     return 0;
