@@ -35,6 +35,77 @@ write("id3v1", "zeros", frames + b"TAG" + bytes(125))
 write("id3v1", "short", b"TAG" + bytes(60))
 write("id3v1", "no-tag", frames)
 
+# ID3v2: each version, its text encodings, unsynchronisation, an extended header, a footer and
+# pictures, in front of a few frames' worth of bytes.
+def syncsafe(value):
+    return bytes((value >> shift) & 0x7F for shift in (21, 14, 7, 0))
+
+
+def unsync(data):
+    out = bytearray()
+    for i, byte in enumerate(data):
+        out.append(byte)
+        if byte == 0xFF and (i + 1 == len(data) or data[i + 1] >= 0xE0 or data[i + 1] == 0):
+            out.append(0)
+    return bytes(out)
+
+
+def v2_frame(version, frame_id, body, flags=b"\0\0"):
+    if version == 2:
+        return frame_id + struct.pack(">I", len(body))[1:] + body
+    size = syncsafe(len(body)) if version == 4 else struct.pack(">I", len(body))
+    return frame_id + size + flags + body
+
+
+def v2_tag(version, frames, flags=0, extended=b"", footer=False):
+    body = extended + b"".join(frames) + bytes(16)
+    if flags & 0x80 and version < 4:
+        body = unsync(body)
+    tail = bytes([version, 0, flags]) + syncsafe(len(body))
+    return b"ID3" + tail + body + (b"3DI" + tail if footer else b"")
+
+
+utf16 = b"\x01\xff\xfe" + "ÿ Кино ｶ".encode("utf-16-le") + b"\0\0"
+jpeg = b"\xff\xd8\xff\xe0" + bytes(40) + b"\xff\xd9"
+write("id3v2", "v22-latin1", v2_tag(2, [v2_frame(2, b"TT2", b"\0Caf\xe9\0"),
+                                        v2_frame(2, b"TP1", utf16),
+                                        v2_frame(2, b"TCO", b"\0(13)"),
+                                        v2_frame(2, b"PIC", b"\0PNG\x03\0\x89PNG")]) + frames)
+write("id3v2", "v23-utf16-unsync", v2_tag(3, [
+    v2_frame(3, b"TIT2", utf16), v2_frame(3, b"TRCK", b"\x003/12"),
+    v2_frame(3, b"APIC", b"\0image/png\0\x04\0\x89PNG"),
+    v2_frame(3, b"APIC", b"\0image/jpeg\0\x03desc\0" + jpeg)], 0xC0,
+    struct.pack(">I", 6) + bytes(6)) + frames)
+write("id3v2", "v24-utf8-footer", v2_tag(4, [
+    v2_frame(4, b"TIT2", b"\x03T\xc3\xadt\xc3\xa9\0second"),
+    v2_frame(4, b"TPE1", b"\x02" + "Band ÿ".encode("utf-16-be")),
+    v2_frame(4, b"TDRC", b"\x032004-05-06"),
+    v2_frame(4, b"APIC", syncsafe(len(jpeg) + 13) + unsync(b"\0image/jpeg\0\x03\0" + jpeg),
+             b"\0\x03")], 0x50, syncsafe(6) + b"\x01\0", True) + frames)
+write("id3v2", "huge-size", b"ID3\x03\0\0\x7f\x7f\x7f\x7f" + v2_frame(3, b"TIT2", b"\0x") + frames)
+
+
+# APE: items between an optional header and the footer, at the end (before Lyrics3v2, ID3v1).
+def ape_tag(items, header, version=2000):
+    body = b"".join(struct.pack("<II", len(v), f) + k + b"\0" + v for k, v, f in items)
+
+    def block(flags):
+        return (b"APETAGEX" + struct.pack("<IIII", version, len(body) + 32, len(items), flags)
+                + bytes(8))
+    return (block(0xA0000000) if header else b"") + body + block(0x80000000 if header else 0)
+
+
+ape_items = [(b"Title", "Tïtle".encode(), 0), (b"Artist", b"Band", 0), (b"Track", b"3/9", 0),
+             (b"Genre", b"(13)", 0), (b"Cover Art (Front)", b"front.jpg\0" + jpeg, 2)]
+write("ape", "with-header-id3v1", frames + ape_tag(ape_items, True) + tag(b"v1", b"", b"", b"", b"", 0))
+write("ape", "footer-only", frames + ape_tag(ape_items[:3], False))
+write("ape", "lyrics3", frames + ape_tag(ape_items[:2], True) + b"LYRICSBEGININD0000200"
+      + b"000021LYRICS200" + tag(b"v1", b"", b"", b"", b"", 0))
+write("ape", "apev1-latin1", frames + ape_tag([(b"TITLE", b"Caf\xe9", 0)], False, 1000))
+write("ape", "count-max", frames + ape_tag(ape_items[:1], False)[:-16] + b"\xff\xff\xff\xff"
+      + bytes(12))
+
+
 # Playlists: the plain format and the extended ones (the target tries every name).
 write("playlist", "plain", "/music/a.mp3\r\n/music/b.mp3\r\nrelative/c.mp3\r\n\r\n")
 write("playlist", "mixed-ends", "one.mp3\ntwo.mp3\rthree.mp3\r\n\x00after zero\r\n")

@@ -1,9 +1,11 @@
 #include "audio/MP3Info.h"
 
+#include "audio/Id3v1Block.h"
+#include "audio/TagText.h"
+
 #include "platform/FilePath.h"
 
 #include <QFile>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
@@ -14,22 +16,17 @@ namespace zorvy {
 
 namespace {
 
-constexpr qint64 BlockSize = 128;
-constexpr int GenreCount = 115;
+using id3v1::AlbumField;
+using id3v1::ArtistField;
+using id3v1::BlockSize;
+using id3v1::CommentField;
+using id3v1::Field;
+using id3v1::GenreCount;
+using id3v1::GenreOffset;
+using id3v1::Marker;
+using id3v1::TitleField;
+using id3v1::YearField;
 constexpr int OtherGenre = 12;
-constexpr char Marker[] = "TAG";
-
-struct Field
-{
-    int offset;
-    int size;
-};
-constexpr Field TitleField {3, 30};
-constexpr Field ArtistField {33, 30};
-constexpr Field AlbumField {63, 30};
-constexpr Field YearField {93, 4};
-constexpr Field CommentField {97, 30};
-constexpr int GenreOffset = 127;
 
 constexpr std::array<const char *, GenreCount> GenreNames = {
     "Blues",
@@ -156,24 +153,12 @@ const QString SaveMessage = QStringLiteral("File doesn`t exist or is not valid !
 // UTF-8, or Latin-1 when the bytes are not valid UTF-8.
 QString decodeText(const QByteArray &bytes)
 {
-    // Stateless: a multi-byte sequence cut off at the field's end counts as invalid UTF-8.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        return QString::fromLatin1(bytes);
-    return text;
+    return TagTextDecoder().decode(bytes);
 }
 
-// Each field ends at its own first zero byte: most tags pad with zeros, and cutting the whole
-// block at its first zero would empty every field after a short title.
 QString decodeField(const QByteArray &block, Field field)
 {
-    QByteArray bytes = block.mid(field.offset, field.size);
-    if (const qsizetype zero = bytes.indexOf('\0'); zero >= 0)
-        bytes.truncate(zero);
-    while (!bytes.isEmpty() && bytes.back() == ' ')
-        bytes.chop(1);
-    return decodeText(bytes);
+    return decodeText(id3v1::fieldBytes(block, field));
 }
 
 // Latin-1 when every character fits, so 8-bit readers still show the text; otherwise UTF-8,

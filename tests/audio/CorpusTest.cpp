@@ -7,11 +7,14 @@
 #include "audio/InputProbe.h"
 #include "audio/MP3Info.h"
 #include "audio/Mpg123Engine.h"
+#include "audio/TrackTags.h"
 
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+
+#include <mpg123.h>
 
 using namespace zorvy;
 using namespace zorvy::test;
@@ -66,6 +69,43 @@ private Q_SLOTS:
             }
         }
         QVERIFY(tagged > 0);
+    }
+
+    // Where libmpg123's own parser finds an ID3v2 title, the merged read shows the same (bar
+    // the blanks it trims). Several tags in a row are left out: the parser lets a later tag
+    // overwrite, the merged read keeps the first.
+    void mergedTitleIsTheId3v2Title()
+    {
+        std::unique_ptr<mpg123_handle, decltype(&mpg123_delete)> handle(
+            mpg123_new(nullptr, nullptr), &mpg123_delete);
+        QVERIFY(handle);
+        QCOMPARE(mpg123_param(handle.get(), MPG123_ADD_FLAGS, MPG123_QUIET, 0), MPG123_OK);
+        int compared = 0;
+        for (const QString &path : std::as_const(m_files)) {
+            const TrackTags tags = readTrackTags(path);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            if (bytes.count("ID3\x03") + bytes.count("ID3\x04") > 1)
+                continue;
+            if (mpg123_open(handle.get(), QFile::encodeName(path).constData()) != MPG123_OK)
+                continue;
+            long rate = 0;
+            int channels = 0;
+            int encoding = 0;
+            mpg123_getformat(handle.get(), &rate, &channels, &encoding);
+            mpg123_id3v1 *v1 = nullptr;
+            mpg123_id3v2 *v2 = nullptr;
+            if (mpg123_id3(handle.get(), &v1, &v2) == MPG123_OK && v2 && v2->title
+                && v2->title->fill > 1) {
+                const QString expected = QString::fromUtf8(v2->title->p).trimmed();
+                QVERIFY2(tags.title == expected,
+                    qPrintable(path + u": " + tags.title + u" != " + expected));
+                ++compared;
+            }
+            mpg123_close(handle.get());
+        }
+        qInfo("%d ID3v2 titles compared", compared);
     }
 
     // Each file either fails to open (stopped, no duration) or plays and reports its stream;

@@ -12,7 +12,8 @@
 namespace {
 
 const QList<QByteArray> Columns = {"Path", "Valid", "Error", "Title", "Artist", "Album", "Year",
-    "Comment", "GenreID", "Genre", "Duration", "Bitrate", "Frequency", "Layer", "Level", "Mode"};
+    "Comment", "GenreID", "Genre", "Duration", "Bitrate", "Frequency", "Layer", "Level", "Mode",
+    "TagTitle", "TagArtist", "TagAlbum", "Track", "TagYear", "TagGenre"};
 const QByteArray Header = Columns.join('\t');
 const QByteArray FormatMessage = "Wrong file format !";
 
@@ -32,6 +33,30 @@ QByteArray tagBlock(const QByteArray &title, const QByteArray &artist, const QBy
         = [](const QByteArray &text, int size) { return text.leftJustified(size, '\0', true); };
     return "TAG" + field(title, 30) + field(artist, 30) + field(album, 30) + field(year, 4)
         + field(comment, 30) + char(genre);
+}
+
+// An ID3v2.3 tag of UTF-16 text frames (title, artist, track).
+QByteArray id3v2Tag(const QString &title, const QString &artist, const QByteArray &track)
+{
+    QByteArray frames;
+    const auto frame = [&frames](const char *id, const QByteArray &body) {
+        frames += id;
+        for (int shift = 24; shift >= 0; shift -= 8)
+            frames += char((body.size() >> shift) & 0xFF);
+        frames += QByteArray(2, '\0') + body;
+    };
+    const auto utf16 = [](const QString &text) {
+        QByteArray body("\x01\xFF\xFE", 3);
+        body.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+        return body;
+    };
+    frame("TIT2", utf16(title));
+    frame("TPE1", utf16(artist));
+    frame("TRCK", '\0' + track);
+    QByteArray tag("ID3\x03\x00\x00", 6);
+    for (int shift = 21; shift >= 0; shift -= 7)
+        tag += char((frames.size() >> shift) & 0x7F);
+    return tag + frames;
 }
 
 } // namespace
@@ -59,6 +84,7 @@ private:
     QString m_tagged;
     QString m_mono;
     QString m_thirdPartyTagged;
+    QString m_id3v2Only;
 };
 
 bool ZorvyInfoTest::tool(const QString &program, const QStringList &arguments)
@@ -131,6 +157,17 @@ void ZorvyInfoTest::initTestCase()
         {QStringLiteral("-b32"), QStringLiteral("--cbr"), QStringLiteral("-mm")});
     QVERIFY(!m_mono.isEmpty());
 
+    // As most of today's tools tag: ID3v2 alone, no ID3v1.
+    QFile mono(m_mono);
+    QVERIFY(mono.open(QIODevice::ReadOnly));
+    m_id3v2Only = m_dir.filePath(QStringLiteral("id3v2.mp3"));
+    QFile id3v2(m_id3v2Only);
+    QVERIFY(id3v2.open(QIODevice::WriteOnly));
+    id3v2.write(id3v2Tag(QStringLiteral("Ünïcødé title, longer than thirty characters"),
+                    QStringLiteral("Кино"), "4/9")
+        + mono.readAll());
+    id3v2.close();
+
     // Its tag fills every text field to the brim, ends the comment with a zero and a track
     // byte, genre byte 13. Its first frame is the 128 kbit/s Xing frame of 6 frames
     // (0.16 s); the second frame's header FF FB C0 44 says MPEG-1 layer III, 224 kbit/s,
@@ -173,7 +210,9 @@ void ZorvyInfoTest::oneFile_data()
                {"Error", ""}, {"Title", "Tab here"}, {"Artist", "Line break"}, {"Album", "Album"},
                {"Year", "1999"}, {"Comment", "Carriage return"}, {"GenreID", "17"},
                {"Genre", "Rock"}, {"Duration", "3"}, {"Bitrate", "128"}, {"Frequency", "44100"},
-               {"Layer", "3"}, {"Level", "1"}, {"Mode", "1"}};
+               {"Layer", "3"}, {"Level", "1"}, {"Mode", "1"}, {"TagTitle", "Tab here"},
+               {"TagArtist", "Line break"}, {"TagAlbum", "Album"}, {"Track", ""},
+               {"TagYear", "1999"}, {"TagGenre", "Rock"}};
     QTest::newRow("generated, mono MPEG-2")
         << m_mono << 0
         << join(noTag,
@@ -186,7 +225,13 @@ void ZorvyInfoTest::oneFile_data()
                {"Album", "ALBUM1234567890123456789012345"}, {"Year", "2001"},
                {"Comment", "COMMENT123456789012345678901"}, {"GenreID", "13"}, {"Genre", "Pop"},
                {"Duration", "0"}, {"Bitrate", "224"}, {"Frequency", "44100"}, {"Layer", "3"},
-               {"Level", "1"}, {"Mode", "1"}};
+               {"Level", "1"}, {"Mode", "1"}, {"TagTitle", "TITLE1234567890123456789012345"},
+               {"Track", "1"}, {"TagGenre", "Pop"}};
+    QTest::newRow("ID3v2 only")
+        << m_id3v2Only << 0
+        << join(noTag,
+               {{"Duration", "2"}, {"TagTitle", "Ünïcødé title, longer than thirty characters"},
+                   {"TagArtist", "Кино"}, {"TagAlbum", ""}, {"Track", "4"}});
     const Fields noFile = join(noEngine, {{"Valid", "0"}, {"Error", "File doesn`t exist !"}});
     QTest::newRow("directory") << m_dir.filePath("folder.mp3") << 1 << noFile;
     QTest::newRow("missing") << m_dir.filePath("missing.mp3") << 1 << noFile;
@@ -251,7 +296,7 @@ void ZorvyInfoTest::noFileIsAUsageError()
     const Run run = runInfo({});
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.lines.isEmpty());
-    QVERIFY(run.errors.startsWith("Usage: zorvy-info FILE..."));
+    QVERIFY(run.errors.startsWith("Usage: zorvy-info [--encoding=CODEPAGE] FILE..."));
 }
 
 // The name is used as given, byte for byte.

@@ -1,10 +1,11 @@
-// zorvy-info: one tab-separated line per file with its ID3v1 tag and what the audio engine
-// reports about its stream. Never plays a sound: the engine runs on the silent output unless
-// ZORVY_AUDIO names another.
+// zorvy-info: one tab-separated line per file with its ID3v1 tag, what the audio engine reports
+// about its stream, and the fields of all its tags merged as the player shows them. Never plays a
+// sound: the engine runs on the silent output unless ZORVY_AUDIO names another.
 
 #include "audio/AudioEngine.h"
 #include "audio/InputProbe.h"
 #include "audio/MP3Info.h"
+#include "audio/TrackTags.h"
 #include "platform/FilePath.h"
 
 #include <QByteArray>
@@ -24,7 +25,8 @@ namespace {
 constexpr int ProbeTimeoutMs = 20000;
 
 const QList<QByteArray> Columns = {"Path", "Valid", "Error", "Title", "Artist", "Album", "Year",
-    "Comment", "GenreID", "Genre", "Duration", "Bitrate", "Frequency", "Layer", "Level", "Mode"};
+    "Comment", "GenreID", "Genre", "Duration", "Bitrate", "Frequency", "Layer", "Level", "Mode",
+    "TagTitle", "TagArtist", "TagAlbum", "Track", "TagYear", "TagGenre"};
 
 // A tab or a line break inside a field would break the one-line, tab-separated format.
 QByteArray field(QByteArray text)
@@ -54,7 +56,7 @@ void warn(const QByteArray &path, const char *problem)
 }
 
 // Returns false when the file itself could not be read.
-bool describe(AudioEngine &engine, const QByteArray &rawPath)
+bool describe(AudioEngine &engine, const QByteArray &rawPath, const TagOptions &options)
 {
     const QString path = pathFromBytes(rawPath);
     const PathKind kind = pathKind(path);
@@ -100,6 +102,11 @@ bool describe(AudioEngine &engine, const QByteArray &rawPath)
         for (int i = 0; i < 6; ++i)
             fields << QByteArray();
     }
+
+    const TrackTags merged = readTrackTags(path, options);
+    fields << field(merged.title) << field(merged.artist) << field(merged.album)
+           << (merged.track ? QByteArray::number(merged.track) : QByteArray()) << field(merged.year)
+           << field(merged.genre);
     printLine(fields);
     return readable;
 }
@@ -107,25 +114,31 @@ bool describe(AudioEngine &engine, const QByteArray &rawPath)
 int run(int argc, char **argv)
 {
     QList<QByteArray> paths;
+    TagOptions tagOptions;
     bool options = true;
+    bool usage = false;
     for (int i = 1; i < argc; ++i) {
         const QByteArray argument(argv[i]);
         if (options && argument == "--") {
             options = false;
         } else if (options && (argument == "-h" || argument == "--help")) {
-            paths.clear();
+            usage = true;
             break;
+        } else if (options && argument.startsWith("--encoding=")) {
+            tagOptions.encoding = QString::fromLocal8Bit(argument.sliced(11));
         } else {
             paths << argument;
         }
     }
-    if (paths.isEmpty()) {
+    if (usage || paths.isEmpty()) {
         std::fprintf(stderr,
-            "Usage: zorvy-info FILE...\n"
+            "Usage: zorvy-info [--encoding=CODEPAGE] FILE...\n"
             "Prints one tab-separated line per file: its ID3v1 tag, then the length (s), bit "
-            "rate (kbit/s),\nfrequency (Hz), layer, MPEG level and channel mode of its audio. "
-            "The first line names the columns.\nExit code 1 when a file is missing, unreadable "
-            "or not a regular file.\n");
+            "rate (kbit/s),\nfrequency (Hz), layer, MPEG level and channel mode of its audio, "
+            "then title, artist, album,\ntrack, year and genre as the player shows them (ID3v2, "
+            "else APE, else ID3v1). The first line\nnames the columns. --encoding names the "
+            "code page of 8-bit tag text that is not UTF-8\n(windows-1251; default Latin-1). "
+            "Exit code 1 when a file is missing, unreadable or not a\nregular file.\n");
         return 2;
     }
 
@@ -143,7 +156,7 @@ int run(int argc, char **argv)
         });
         printLine(Columns);
         for (const QByteArray &path : paths) {
-            if (!describe(*engine, path))
+            if (!describe(*engine, path, tagOptions))
                 status = 1;
         }
         engine->Exit();
