@@ -100,6 +100,8 @@ public:
     /// The song opened last, filled once when an entry opens; the windows and the remotes read
     /// it here. Its length is the engine's once reported, else the playlist's.
     TrackInfo currentTrack() const;
+    /// The current song's picture as a file in the cache (PlayerControl::coverArtFile).
+    QString coverArtFile() const;
     /// Where the list stands for the choice of the next entry.
     PlaylistPosition playlistPosition() const;
     /// The engine's length of a file it opened or measured (OpenCurrent, ProbeLength): with ExtLoad
@@ -285,6 +287,9 @@ private:
     /// The current entry took the place of the song removed while it played (PlaylistPosition).
     bool m_currentTookOver = false;
     TrackInfo m_track;
+    /// The song whose picture was looked for last, and the file it gave.
+    mutable QString m_artSong;
+    mutable QString m_artFile;
     struct LengthSum
     {
         quint64 filesRevision = ~quint64(0);

@@ -1,6 +1,8 @@
 #include "core/DataModule.h"
 
 #include "audio/AudioEngine.h"
+#include "audio/CoverArt.h"
+#include "audio/TrackTags.h"
 #include "core/MainView.h"
 #include "core/PlaylistView.h"
 #include "core/SharedState.h"
@@ -131,10 +133,16 @@ void TDataModule1::OpenCurrent()
         return;
     }
     MP3Info1.setFilename(path);
-    if (MP3Info1.Valid()) {
-        m_track.title = MP3Info1.Title();
-        m_track.artist = MP3Info1.Artist();
-        m_track.album = MP3Info1.Album();
+    // Every kind of tag the file holds, merged field by field; a file with any tag shows "..."
+    // for what its tags leave empty, one without takes its title from its name.
+    const TrackTags tags = readTrackTags(path, TagOptions {m_state.TagEncoding});
+    m_track.album = tags.album;
+    m_track.genre = tags.genre;
+    m_track.year = tags.year;
+    m_track.trackNumber = tags.track;
+    if (!tags.title.isEmpty() || !tags.artist.isEmpty() || MP3Info1.Valid()) {
+        m_track.title = tags.title;
+        m_track.artist = tags.artist;
         m_mainView.ShowText(QStringLiteral("Title"), MainView::TitleField,
             m_track.title.isEmpty() ? QStringLiteral("...") : m_track.title);
         m_mainView.ShowText(QStringLiteral("Artist"), MainView::ArtistField,
@@ -148,6 +156,16 @@ void TDataModule1::OpenCurrent()
     }
     m_engine.InputOpen(path);
     m_state.CurrentFileMissing = false;
+}
+
+QString TDataModule1::coverArtFile() const
+{
+    const QString song = currentTrack().path;
+    if (song != m_artSong) {
+        m_artSong = song;
+        m_artFile = song.isEmpty() ? QString() : cachePicture(readAttachedPicture(song));
+    }
+    return m_artFile;
 }
 
 TrackInfo TDataModule1::currentTrack() const

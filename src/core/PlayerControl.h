@@ -21,6 +21,10 @@ public:
 
     virtual PlayerState state() const = 0;
     virtual TrackInfo currentTrack() const = 0;
+    /// A file holding the current song's attached picture (its front cover where it has one),
+    /// written once into the cache; empty when it has none. Read only when asked, since it
+    /// reads the picture.
+    virtual QString coverArtFile() const = 0;
     virtual qint64 positionMs() const = 0;
     /// 0 to 100.
     virtual int volumePercent() const = 0;

@@ -197,6 +197,9 @@ void LoadSettings(SharedState &state, const SettingsStore &store,
     state.SkinName = store.ReadString(
         QStringLiteral("SKINS"), QStringLiteral("Directory"), QStringLiteral("Zorvy"));
 
+    state.TagEncoding
+        = store.ReadString(QStringLiteral("TAGS"), QStringLiteral("Encoding"), QString());
+
     state.SkinFolder = skinsFolder(programFolder) + u'/' + state.SkinName;
     if (!start)
         return;

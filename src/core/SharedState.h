@@ -69,6 +69,8 @@ struct SharedState
     bool Autoplay = false; // play the current entry once the start-up is done
     QString SkinName = QStringLiteral("Zorvy");
     QString SkinFolder; // skinsFolder() + "/" + SkinName: program folder + "/Skins/" + SkinName
+    /// The code page of 8-bit tag text; empty for Latin-1.
+    QString TagEncoding;
 
     // Files found by the last music folder scan.
     QStringList FoundFiles;

@@ -13,6 +13,9 @@ struct TrackInfo
     QString title;
     QString artist;
     QString album;
+    QString genre;
+    QString year;
+    int trackNumber = 0; ///< 0 when the tags give none
     qint64 lengthMs = -1; ///< -1 while unknown
 
     friend bool operator==(const TrackInfo &, const TrackInfo &) = default;

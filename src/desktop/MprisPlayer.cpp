@@ -91,6 +91,12 @@ QVariantMap MprisPlayer::metadata() const
         map.insert(QStringLiteral("xesam:artist"), QStringList {track.artist});
     if (!track.album.isEmpty())
         map.insert(QStringLiteral("xesam:album"), track.album);
+    if (track.trackNumber > 0)
+        map.insert(QStringLiteral("xesam:trackNumber"), track.trackNumber);
+    if (!track.genre.isEmpty())
+        map.insert(QStringLiteral("xesam:genre"), QStringList {track.genre});
+    if (const QString art = m_control.coverArtFile(); !art.isEmpty())
+        map.insert(QStringLiteral("mpris:artUrl"), fileUriOfPath(art));
     if (!track.path.isEmpty())
         map.insert(QStringLiteral("xesam:url"), fileUriOfPath(track.path));
     return map;

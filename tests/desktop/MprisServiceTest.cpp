@@ -48,6 +48,8 @@ public:
     bool repeatOn = false;
     QStringList calls;
     QStringList opened;
+    /// The cover file of each song, by index.
+    QStringList covers;
 
     PlayerState state() const override { return playerState; }
     TrackInfo currentTrack() const override
@@ -58,6 +60,7 @@ public:
         track.index = current;
         return track;
     }
+    QString coverArtFile() const override { return covers.value(current); }
     qint64 positionMs() const override { return position; }
     int volumePercent() const override { return volume; }
     bool shuffle() const override { return shuffleOn; }
@@ -244,6 +247,9 @@ private:
         m_control->songs = {song("/music/a\xff b.mp3", QStringLiteral("First"), 184000,
                                 QStringLiteral("Artist"), QStringLiteral("Album")),
             song("/music/second.mp3", QStringLiteral("Second"), -1)};
+        m_control->songs[0].trackNumber = 7;
+        m_control->songs[0].genre = QStringLiteral("Pop");
+        m_control->covers = {QStringLiteral("/cache/zorvy/ab12.png")};
         m_control->current = 0;
     }
 
@@ -351,6 +357,11 @@ private Q_SLOTS:
         QCOMPARE(first.value(QStringLiteral("xesam:artist")).toStringList(),
             QStringList {QStringLiteral("Artist")});
         QCOMPARE(first.value(QStringLiteral("xesam:album")).toString(), QStringLiteral("Album"));
+        QCOMPARE(first.value(QStringLiteral("xesam:trackNumber")).toInt(), 7);
+        QCOMPARE(first.value(QStringLiteral("xesam:genre")).toStringList(),
+            QStringList {QStringLiteral("Pop")});
+        QCOMPARE(first.value(QStringLiteral("mpris:artUrl")).toString(),
+            QStringLiteral("file:///cache/zorvy/ab12.png"));
         // The name's byte that is not UTF-8 stays a byte.
         QCOMPARE(first.value(QStringLiteral("xesam:url")).toString(),
             QStringLiteral("file:///music/a%FF%20b.mp3"));
@@ -361,9 +372,10 @@ private Q_SLOTS:
         QCOMPARE(second.value(QStringLiteral("mpris:trackid")).value<QDBusObjectPath>().path(),
             QStringLiteral("/org/zorvy/track/1"));
         QCOMPARE(second.value(QStringLiteral("xesam:title")).toString(), QStringLiteral("Second"));
-        // Unknown length and artist are left out rather than told as 0 and "".
-        QVERIFY(!second.contains(QStringLiteral("mpris:length")));
-        QVERIFY(!second.contains(QStringLiteral("xesam:artist")));
+        // Unknown length, artist, track and picture are left out rather than told as 0 and "".
+        for (const char *key :
+            {"mpris:length", "xesam:artist", "xesam:trackNumber", "mpris:artUrl"})
+            QVERIFY2(!second.contains(QLatin1String(key)), key);
         QCOMPARE(asMap(get(QStringLiteral("Metadata"))), second);
         QCOMPARE(m_recorder->announced(QStringLiteral("CanGoNext")), QVariant(false));
         QCOMPARE(m_recorder->announced(QStringLiteral("CanGoPrevious")), QVariant(true));

@@ -114,6 +114,12 @@ TrackInfo PlayerCommands::currentTrack() const
     return m ? m->currentTrack() : TrackInfo {};
 }
 
+QString PlayerCommands::coverArtFile() const
+{
+    const TDataModule1 *m = module();
+    return m ? m->coverArtFile() : QString();
+}
+
 qint64 PlayerCommands::positionMs() const
 {
     const TDataModule1 *m = module();
@@ -269,6 +275,9 @@ QString PlayerCommands::statusText() const
         text += statusLine("file", displayPath(track.path));
         text += statusLine("title", track.title);
         text += statusLine("artist", track.artist);
+        text += statusLine("album", track.album);
+        text += statusLine(
+            "track", track.trackNumber > 0 ? QString::number(track.trackNumber) : QString());
     }
     text += statusLine("volume", QString::number(volumePercent()));
     text += statusLine("shuffle", shuffle() ? QStringLiteral("on") : QStringLiteral("off"));

@@ -24,6 +24,7 @@ public:
 
     PlayerState state() const override;
     TrackInfo currentTrack() const override;
+    QString coverArtFile() const override;
     qint64 positionMs() const override;
     int volumePercent() const override;
     bool shuffle() const override;
