@@ -24,11 +24,11 @@ void Mpg123Engine::Worker::run()
                m_decoder.get(), BufferedInput::read, BufferedInput::seek, nullptr)
             != MPG123_OK)
         m_decoder.reset();
-    std::unique_lock lock(e.m_mutex);
+    std::unique_lock lock(s.mutex);
     for (;;) {
-        while (!e.m_commands.empty()) {
-            const Command command = std::move(e.m_commands.front());
-            e.m_commands.pop_front();
+        while (!s.commands.empty()) {
+            const Command command = std::move(s.commands.front());
+            s.commands.pop_front();
             lock.unlock();
             const bool goOn = handle(command);
             lock.lock();
@@ -37,11 +37,11 @@ void Mpg123Engine::Worker::run()
         }
         if (m_mode != PlayerState::Playing) {
             if (!m_timePending) {
-                e.m_wake.wait(lock, [this] { return !e.m_commands.empty(); });
+                s.wake.wait(lock, [this] { return !s.commands.empty(); });
                 continue;
             }
             // A time code held back by the rate limit still goes out while halted.
-            e.m_wake.wait_for(lock, milliseconds(100));
+            s.wake.wait_for(lock, TimeCodeInterval);
             lock.unlock();
             reportTime(heardPosition(), false);
             lock.lock();
@@ -50,8 +50,8 @@ void Mpg123Engine::Worker::run()
         lock.unlock();
         const Clock::duration nap = step();
         lock.lock();
-        if (nap > Clock::duration::zero() && e.m_commands.empty())
-            e.m_wake.wait_for(lock, nap);
+        if (nap > Clock::duration::zero() && s.commands.empty())
+            s.wake.wait_for(lock, nap);
     }
 }
 
@@ -122,7 +122,7 @@ void Mpg123Engine::Worker::open(const Command &command)
     m_hasInput = true;
     m_rate = rate;
     m_channels = channels;
-    e.m_channels = channels;
+    s.channels = channels;
     applySound(true);
 
     mpg123_frameinfo info {};
@@ -138,11 +138,12 @@ void Mpg123Engine::Worker::open(const Command &command)
         const int layer = info.layer;
         const int frequency = int(info.rate);
         const int mode = int(info.mode);
-        e.post(m_inputGeneration, true, [&engine = e, level, layer, bitrate, frequency, mode] {
-            Q_EMIT engine.NotifyInputStreamInfo(level, layer, bitrate, frequency, mode);
-        });
+        s.post(
+            m_inputGeneration, true, [level, layer, bitrate, frequency, mode](AudioEngine &engine) {
+                Q_EMIT engine.NotifyInputStreamInfo(level, layer, bitrate, frequency, mode);
+            });
     }
-    e.m_scanner->scanFirst(command.path, command.generation);
+    s.scanner->scanFirst(command.path, command.generation);
 }
 
 void Mpg123Engine::Worker::closeInput()
@@ -211,11 +212,11 @@ void Mpg123Engine::Worker::stop()
 void Mpg123Engine::Worker::scanned(quint64 generation, std::int64_t samples)
 {
     // Older inputs are scanned after the newest one: keep the newest length for seeking.
-    std::lock_guard lock(e.m_mutex);
-    if (generation < e.m_scannedGeneration)
+    std::lock_guard lock(s.mutex);
+    if (generation < s.scannedGeneration)
         return;
-    e.m_scannedGeneration = generation;
-    e.m_scannedSamples = samples;
+    s.scannedGeneration = generation;
+    s.scannedSamples = samples;
 }
 
 void Mpg123Engine::Worker::seek(double fraction)
@@ -224,9 +225,9 @@ void Mpg123Engine::Worker::seek(double fraction)
         return;
     std::int64_t total = -1;
     {
-        std::lock_guard lock(e.m_mutex);
-        if (e.m_scannedGeneration == m_inputGeneration)
-            total = e.m_scannedSamples;
+        std::lock_guard lock(s.mutex);
+        if (s.scannedGeneration == m_inputGeneration)
+            total = s.scannedSamples;
     }
     if (total < 0)
         total = mpg123_length(m_decoder.get());

@@ -15,6 +15,14 @@ namespace zorvy {
 
 using Clock = std::chrono::steady_clock;
 
+// Time codes go out at most this often, and a held-back one this long after the last.
+constexpr std::chrono::milliseconds TimeCodeInterval {100};
+// The smallest read buffer of the decoder: one layer III frame of 1152 samples, two channels
+// of 16 bits.
+constexpr size_t LargestFrameBytes = 1152 * 2 * 2;
+// The decoder's equalizer has this many bands a channel.
+constexpr int DecoderBands = 32;
+
 inline void raisePeak(std::atomic<int> &peak, int value)
 {
     int seen = peak.load(std::memory_order_relaxed);
@@ -28,8 +36,8 @@ inline void raisePeak(std::atomic<int> &peak, int value)
 class Mpg123Engine::Worker
 {
 public:
-    Worker(Mpg123Engine &engine, QByteArray drivers, QByteArray device, Pacing pacing)
-        : e(engine)
+    Worker(Shared &shared, QByteArray drivers, QByteArray device, Pacing pacing)
+        : s(shared)
         , m_drivers(std::move(drivers))
         , m_device(std::move(device))
         , m_pacing(pacing)
@@ -60,7 +68,7 @@ private:
     void reportTime(std::int64_t position, bool force);
     void reportState(PlayerState state);
 
-    Mpg123Engine &e;
+    Shared &s; // all the worker touches of the engine
     QByteArray m_drivers;
     QByteArray m_device;
     Pacing m_pacing;

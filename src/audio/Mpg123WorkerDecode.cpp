@@ -61,7 +61,8 @@ Clock::duration Mpg123Engine::Worker::step()
     const std::int64_t heard = heardPosition();
     reportTime(heard, false);
     // Wake for the next displayed second, or for a time code held back by the rate limit.
-    Clock::duration nap = m_timePending ? milliseconds(100) : Clock::duration(MaxNap);
+    Clock::duration nap
+        = m_timePending ? Clock::duration(TimeCodeInterval) : Clock::duration(MaxNap);
     if (m_pacing == Pacing::RealTime)
         nap = std::min(nap, untilHeard(heard, (heard / m_rate + 1) * m_rate));
     if (m_decoderDone) {
@@ -83,7 +84,7 @@ Clock::duration Mpg123Engine::Worker::step()
     // A position the clock passed without audio (a slow read) is never heard late.
     if (heard == m_written)
         anchorClock(m_written);
-    m_buffer.resize(std::max<size_t>(mpg123_outblock(m_decoder.get()), 4608));
+    m_buffer.resize(std::max<size_t>(mpg123_outblock(m_decoder.get()), LargestFrameBytes));
     size_t done = 0;
     const int result = mpg123_read(m_decoder.get(), m_buffer.data(), m_buffer.size(), &done);
     // The last bytes can come together with MPG123_DONE: use them first.
@@ -109,7 +110,7 @@ Clock::duration Mpg123Engine::Worker::step()
         const std::int64_t position = heardPosition() * rate / m_rate;
         m_rate = rate;
         m_channels = channels;
-        e.m_channels = channels;
+        s.channels = channels;
         applySound(true);
         if (m_outputStarted)
             out123_drain(m_output.get());
@@ -160,11 +161,11 @@ void Mpg123Engine::Worker::writeBlock(unsigned char *data, size_t bytes)
     }
     if (m_pacing == Pacing::Unpaced) {
         // A block counts as heard once written.
-        raisePeak(e.m_peakLeft, peak[0]);
-        raisePeak(e.m_peakRight, peak[1]);
+        raisePeak(s.peakLeft, peak[0]);
+        raisePeak(s.peakRight, peak[1]);
     } else {
-        std::lock_guard lock(e.m_peakMutex);
-        e.m_unheard.blocks.push_back({m_written + std::int64_t(frames), peak[0], peak[1]});
+        std::lock_guard lock(s.peakMutex);
+        s.unheard.blocks.push_back({m_written + std::int64_t(frames), peak[0], peak[1]});
     }
 
     if (m_outputStarted) {

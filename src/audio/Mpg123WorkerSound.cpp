@@ -7,8 +7,10 @@ namespace zorvy {
 
 std::pair<double, double> Mpg123Engine::balanceGains(int balance)
 {
-    balance = std::clamp(balance, 0, 100);
-    return {std::min(1.0, (100 - balance) / 50.0), std::min(1.0, balance / 50.0)};
+    constexpr int Full = 2 * CentredBalance; // all to the right
+    balance = std::clamp(balance, 0, Full);
+    return {std::min(1.0, double(Full - balance) / CentredBalance),
+        std::min(1.0, double(balance) / CentredBalance)};
 }
 
 double Mpg123Engine::equalizerFactor(int units)
@@ -23,23 +25,24 @@ double Mpg123Engine::equalizerFactor(int units)
 // needed for it.
 void Mpg123Engine::Worker::applySound(bool force)
 {
-    const quint32 changes = e.m_soundChanges.load();
+    const quint32 changes = s.soundChanges.load();
     if (!force && changes == m_soundSeen)
         return;
     m_soundSeen = changes;
     std::optional<EqualizerInfo> bands;
     {
-        std::lock_guard lock(e.m_mutex);
-        bands = e.m_equalizer;
+        std::lock_guard lock(s.mutex);
+        bands = s.equalizer;
     }
-    const quint32 volume = e.m_volume.load();
-    const auto [balanceLeft, balanceRight] = balanceGains(e.m_balance.load());
-    double gain[2] = {double(volume & 0xFFFF) / 65535.0 * balanceLeft,
-        double(volume >> 16) / 65535.0 * balanceRight};
+    const quint32 volume = s.volume.load();
+    const auto [balanceLeft, balanceRight] = balanceGains(s.balance.load());
+    const double leftVolume = double(volume & ChannelVolumeMax) / ChannelVolumeMax;
+    const double rightVolume = double(volume >> 16) / ChannelVolumeMax;
+    double gain[2] = {leftVolume * balanceLeft, rightVolume * balanceRight};
     // A mono stream has one channel, on the left volume, which balance does not move.
     if (m_channels == 1)
-        gain[0] = gain[1] = double(volume & 0xFFFF) / 65535.0;
-    if (e.m_muted.load())
+        gain[0] = gain[1] = leftVolume;
+    if (s.muted.load())
         gain[0] = gain[1] = 0;
     m_silenced[0] = gain[0] == 0;
     m_silenced[1] = gain[1] == 0;
@@ -49,9 +52,9 @@ void Mpg123Engine::Worker::applySound(bool force)
         mpg123_reset_eq(m_decoder.get());
         return;
     }
-    for (int band = 0; band < 32; ++band) {
+    for (int band = 0; band < DecoderBands; ++band) {
         const double left = bands ? equalizerFactor((*bands)[size_t(band)]) : 1.0;
-        const double right = bands ? equalizerFactor((*bands)[size_t(band) + 32]) : 1.0;
+        const double right = bands ? equalizerFactor((*bands)[size_t(band + DecoderBands)]) : 1.0;
         mpg123_eq(m_decoder.get(), MPG123_LEFT, band, left * gain[0]);
         mpg123_eq(m_decoder.get(), MPG123_RIGHT, band, right * gain[1]);
     }
