@@ -28,6 +28,20 @@ Mpg123Engine::Mpg123Engine(
         QMetaObject::invokeMethod(
             this, [this, report = std::move(report)] { report(*this); }, Qt::QueuedConnection);
     };
+    m_shared.changeInput = [this](quint64 generation, quint64 input, QString path) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, input, path = std::move(path)] {
+                if (m_exited || m_generation != generation || m_inputGeneration == input)
+                    return;
+                m_inputGeneration = input;
+                Q_EMIT NotifyInputChanged(path);
+                if (m_queuedGeneration == input && m_queuedDuration)
+                    Q_EMIT NotifyInputDuration(*m_queuedDuration);
+                m_queuedDuration.reset();
+            },
+            Qt::QueuedConnection);
+    };
     m_worker = std::make_unique<Worker>(m_shared, drivers, outputDevice, pacing);
 }
 
@@ -45,8 +59,17 @@ void Mpg123Engine::start()
             const quint32 seconds = quint32(samples / rate);
             if (generation != NoInput) {
                 m_worker->scanned(generation, samples);
-                post(generation, true,
-                    [seconds](AudioEngine &engine) { Q_EMIT engine.NotifyInputDuration(seconds); });
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, generation, seconds] {
+                        if (m_exited)
+                            return;
+                        if (generation == m_inputGeneration)
+                            Q_EMIT NotifyInputDuration(seconds);
+                        else if (generation == m_queuedGeneration)
+                            m_queuedDuration = seconds; // told once it is heard
+                    },
+                    Qt::QueuedConnection);
             }
             postUntilExit([this, path, seconds] { Q_EMIT InputLengthKnown(path, seconds); });
         });
@@ -94,7 +117,9 @@ void Mpg123Engine::postUntilExit(std::function<void()> report)
 
 void Mpg123Engine::InputOpen(const QString &path)
 {
-    m_inputGeneration = ++m_generation;
+    m_inputGeneration = m_generation = ++m_issued;
+    m_queuedGeneration = 0;
+    m_queuedDuration.reset();
     // The threads get a copy of their own: sharing the caller's string would be safe, but the
     // checks of its reference count inside Qt are hidden from ThreadSanitizer.
     push({Command::Kind::Open, m_generation, QString(path.constData(), path.size())});
@@ -120,7 +145,17 @@ void Mpg123Engine::Pause()
 
 void Mpg123Engine::Stop()
 {
-    push({Command::Kind::Stop, ++m_generation});
+    // What is queued is dropped; a length kept for it is still told should the worker have
+    // gone on into it already.
+    m_generation = ++m_issued;
+    push({Command::Kind::Stop, m_generation, {}, 0, m_inputGeneration});
+}
+
+void Mpg123Engine::queueNext(const QString &path)
+{
+    m_queuedGeneration = path.isEmpty() ? 0 : ++m_issued;
+    m_queuedDuration.reset();
+    push({Command::Kind::Queue, m_queuedGeneration, QString(path.constData(), path.size())});
 }
 
 void Mpg123Engine::InputSeek(int position, int range)

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -51,6 +52,7 @@ public:
     void OutputReset() override;
     void Exit() override;
     void scanLength(const QString &path) override;
+    void queueNext(const QString &path) override;
 
     quint32 outputVolume() const override;
     void setOutputVolume(quint32 volume) override;
@@ -81,18 +83,21 @@ private:
             Stop,
             Seek,
             Reset,
-            Exit
+            Exit,
+            Queue
         };
-        Command(Kind k, quint64 g, QString p = {}, double f = 0)
+        Command(Kind k, quint64 g, QString p = {}, double f = 0, quint64 i = 0)
             : kind(k)
             , generation(g)
             , path(std::move(p))
             , fraction(f)
+            , input(i)
         { }
         Kind kind;
         quint64 generation;
         QString path;
         double fraction;
+        quint64 input; // Stop: the input the UI thread knows as current
     };
     class Worker;
 
@@ -134,8 +139,14 @@ private:
         std::atomic<quint32> soundChanges {0};
         std::optional<EqualizerInfo> equalizer; // UI writes, under mutex
         QByteArray driverName; // worker writes, under mutex
-        quint64 scannedGeneration = 0; // scanner thread writes, under mutex
-        std::int64_t scannedSamples = -1; // scanner thread writes, under mutex
+        // Exact lengths of the latest inputs (the playing one and the queued one), for seeking.
+        // The scanner thread writes, under mutex.
+        struct Scanned
+        {
+            quint64 generation = 0;
+            std::int64_t samples = -1;
+        };
+        std::array<Scanned, 3> scanned;
 
         // The peak store: the worker raises or queues, the UI's readPeaks takes them.
         std::atomic<int> peakLeft {0}; // worker raises, UI resets
@@ -150,6 +161,9 @@ private:
         std::function<void(quint64 generation, bool byInput, Report report)> post;
         /// Runs report on the UI thread, whatever came since.
         std::function<void(Report report)> postAlways;
+        /// Tells the UI thread that the input of generation input, at path, is heard now,
+        /// unless a Stop or InputOpen after generation came.
+        std::function<void(quint64 generation, quint64 input, QString path)> changeInput;
         /// The length scanner: UI creates it before the worker starts and ends it after.
         std::unique_ptr<LengthScanner> scanner;
     };
@@ -161,8 +175,14 @@ private:
     /// Runs report on the UI thread unless the engine exited first.
     void postUntilExit(std::function<void()> report);
 
-    quint64 m_generation = 0; // UI thread only
-    quint64 m_inputGeneration = 0; // UI thread only
+    // All on the UI thread only. Each InputOpen, Stop and queueNext draws a new count; reports
+    // carry the count of the Stop or InputOpen they follow, or of their input.
+    quint64 m_issued = 0;
+    quint64 m_generation = 0;
+    quint64 m_inputGeneration = 0;
+    // The length of a queued input measured before it is heard: told once it is.
+    quint64 m_queuedGeneration = 0;
+    std::optional<quint32> m_queuedDuration;
     bool m_exited = false;
     bool m_started = false; // UI thread only
 

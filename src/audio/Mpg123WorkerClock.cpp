@@ -62,6 +62,8 @@ void Mpg123Engine::Worker::reportTime(std::int64_t position, bool force)
 {
     if (m_rate <= 0)
         return;
+    // Within the heard input.
+    position = std::max<std::int64_t>(position - m_inputStart, 0);
     const auto now = Clock::now();
     const bool newSecond = m_reportedPosition < 0
         || position / m_rate != m_reportedPosition / m_rate || position < m_reportedPosition;
@@ -84,6 +86,16 @@ void Mpg123Engine::Worker::reportTime(std::int64_t position, bool force)
     const int fractions = int(ms % 1000 / 10);
     s.post(m_reportGeneration, false, [hours, minutes, seconds, fractions](AudioEngine &engine) {
         Q_EMIT engine.NotifyInputTimecode(hours, minutes, seconds, fractions);
+    });
+}
+
+void Mpg123Engine::Worker::reportStreamInfo()
+{
+    if (!m_input->info)
+        return;
+    const StreamInfo i = *m_input->info;
+    s.post(m_inputGeneration, true, [i](AudioEngine &engine) {
+        Q_EMIT engine.NotifyInputStreamInfo(i.level, i.layer, i.bitrate, i.frequency, i.mode);
     });
 }
 

@@ -62,6 +62,10 @@ bool Mpg123Engine::Worker::startOutput()
             m_outputStarted = true;
             m_startedRate = m_rate;
             m_startedChannels = m_channels;
+            long flags = 0;
+            m_fileOutput
+                = out123_getparam_int(m_output.get(), OUT123_PROPFLAGS, &flags) == OUT123_OK
+                && !(flags & OUT123_PROP_LIVE);
             return true;
         }
         qCWarning(lcEngine) << "cannot start output:" << out123_strerror(m_output.get());

@@ -46,17 +46,17 @@ void Mpg123Engine::Worker::applySound(bool force)
         gain[0] = gain[1] = 0;
     m_silenced[0] = gain[0] == 0;
     m_silenced[1] = gain[1] == 0;
-    if (!m_decoder)
+    if (!decoder())
         return;
     if (!bands && gain[0] == 1 && gain[1] == 1) {
-        mpg123_reset_eq(m_decoder.get());
+        mpg123_reset_eq(decoder());
         return;
     }
     for (int band = 0; band < DecoderBands; ++band) {
         const double left = bands ? equalizerFactor((*bands)[size_t(band)]) : 1.0;
         const double right = bands ? equalizerFactor((*bands)[size_t(band + DecoderBands)]) : 1.0;
-        mpg123_eq(m_decoder.get(), MPG123_LEFT, band, left * gain[0]);
-        mpg123_eq(m_decoder.get(), MPG123_RIGHT, band, right * gain[1]);
+        mpg123_eq(decoder(), MPG123_LEFT, band, left * gain[0]);
+        mpg123_eq(decoder(), MPG123_RIGHT, band, right * gain[1]);
     }
 }
 

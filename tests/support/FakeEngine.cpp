@@ -64,6 +64,11 @@ void FakeEngine::scanLength(const QString &path)
     calls.append(QStringLiteral("scanLength ") + path);
 }
 
+void FakeEngine::queueNext(const QString &path)
+{
+    calls.append(QStringLiteral("queueNext ") + path);
+}
+
 void FakeEngine::setOutputVolume(quint32 value)
 {
     volume = value;
