@@ -28,6 +28,7 @@ public:
     void Exit() override { }
     void scanLength(const QString &) override { }
     void queueNext(const QString &) override { }
+    void setReplayGain(const ReplayGain &) override { }
     quint32 outputVolume() const override { return 0; }
     void setOutputVolume(quint32) override { }
     OutputPeaks readPeaks() override { return {}; }

@@ -22,6 +22,26 @@ struct OutputPeaks
     int channels = 2;
 };
 
+/// How the engine evens out the loudness of songs from the gain their tags store (ID3v2
+/// replaygain_* text frames, RVA2, the LAME header), as libmpg123 reads them.
+struct ReplayGain
+{
+    enum class Mode
+    {
+        Off,
+        Track, // each song's own gain
+        Album // the album's gain; a song without one takes its own
+    };
+    Mode mode = Mode::Off;
+    /// Added to a stored gain, -15 to +15 dB.
+    double preampDb = 0;
+    /// Keeps the stored peak within full scale: the gain is lowered where it would clip.
+    bool preventClipping = true;
+    /// The gain of a song without a stored one (no pre-amplification on it), -15 to +15 dB.
+    double fallbackDb = 0;
+    bool operator==(const ReplayGain &) const = default;
+};
+
 /// The player's states as NotifyPlayerState reports them.
 enum class PlayerState
 {
@@ -88,6 +108,10 @@ public:
     /// duration and stream information) before state 0, so the player always learns which
     /// file is the input.
     virtual void queueNext(const QString &path) = 0;
+    /// Loudness from stored gains: applies from the next input opened, and to the queued one;
+    /// the input playing keeps its gain. The gain rides with volume and equalizer on the
+    /// decoder's factors, so the peaks tell what is heard.
+    virtual void setReplayGain(const ReplayGain &gain) = 0;
 
     /// Measures the length of a file without touching the input: what plays or is paused goes
     /// on as it was, and only InputLengthKnown follows (none for a file without audio).

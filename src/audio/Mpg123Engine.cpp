@@ -195,6 +195,19 @@ void Mpg123Engine::SetCodecEqualizer(const std::optional<EqualizerInfo> &bands)
     ++m_shared.soundChanges;
 }
 
+void Mpg123Engine::setReplayGain(const ReplayGain &gain)
+{
+    ReplayGain kept = gain;
+    kept.preampDb = std::clamp(gain.preampDb, -ReplayGainRangeDb, ReplayGainRangeDb);
+    kept.fallbackDb = std::clamp(gain.fallbackDb, -ReplayGainRangeDb, ReplayGainRangeDb);
+    {
+        std::lock_guard lock(m_shared.mutex);
+        m_shared.replayGain = kept;
+    }
+    // The queued input takes it at once; the playing one keeps its own.
+    push({Command::Kind::Gain, m_generation});
+}
+
 void Mpg123Engine::OutputReset()
 {
     push({Command::Kind::Reset, m_generation});

@@ -53,6 +53,7 @@ public:
     void Exit() override;
     void scanLength(const QString &path) override;
     void queueNext(const QString &path) override;
+    void setReplayGain(const ReplayGain &gain) override;
 
     quint32 outputVolume() const override;
     void setOutputVolume(quint32 volume) override;
@@ -65,6 +66,8 @@ public:
     static std::pair<double, double> balanceGains(int balance);
     /// Linear decoder factor for one equalizer unit value, kept within the safe range.
     static double equalizerFactor(int units);
+    /// Range of the pre-amplification and the fallback gain, in dB either way.
+    static constexpr double ReplayGainRangeDb = 15;
 
     /// Both channels at full volume, as outputVolume() tells it.
     static constexpr quint32 FullVolume = 0xFFFFFFFFu;
@@ -84,7 +87,8 @@ private:
             Seek,
             Reset,
             Exit,
-            Queue
+            Queue,
+            Gain
         };
         Command(Kind k, quint64 g, QString p = {}, double f = 0, quint64 i = 0)
             : kind(k)
@@ -138,6 +142,7 @@ private:
         // into the decoder's factors again only then. UI writes.
         std::atomic<quint32> soundChanges {0};
         std::optional<EqualizerInfo> equalizer; // UI writes, under mutex
+        ReplayGain replayGain; // UI writes, under mutex
         QByteArray driverName; // worker writes, under mutex
         // Exact lengths of the latest inputs (the playing one and the queued one), for seeking.
         // The scanner thread writes, under mutex.

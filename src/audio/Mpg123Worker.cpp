@@ -84,6 +84,10 @@ bool Mpg123Engine::Worker::handle(const Command &command)
     case Command::Kind::Queue:
         queue(command);
         break;
+    case Command::Kind::Gain:
+        if (m_queued && m_queued->isOpen())
+            takeReplayGain(*m_queued);
+        break;
     }
     return true;
 }
@@ -138,6 +142,7 @@ bool Mpg123Engine::Worker::openInput(Input &input, const QString &path, quint64 
         input.info = StreamInfo {
             int(info.version) + 1, info.layer, bitrate, int(info.rate), int(info.mode)};
     }
+    takeReplayGain(input);
     return true;
 }
 
@@ -255,7 +260,9 @@ void Mpg123Engine::Worker::changeInput(std::int64_t at)
 
 void Mpg123Engine::Worker::reportInputChange()
 {
-    s.changeInput(m_reportGeneration, m_input->generation, m_input->path);
+    // The UI thread gets a copy of its own, as the worker's was given one.
+    const QString &path = m_input->path;
+    s.changeInput(m_reportGeneration, m_input->generation, QString(path.constData(), path.size()));
     reportStreamInfo();
 }
 

@@ -68,6 +68,7 @@ private:
         long rate = 0;
         int channels = 0;
         std::optional<StreamInfo> info;
+        double gain = 1; // linear, from its stored gain and the engine's ReplayGain settings
         bool isOpen() const { return file >= 0; }
     };
     using InputPtr = std::unique_ptr<Input>;
@@ -95,6 +96,8 @@ private:
     void endOfInput();
     void writeBlock(unsigned char *data, size_t bytes);
     void applySound(bool force);
+    static double replayGainFactor(mpg123_handle *decoder, const ReplayGain &settings);
+    void takeReplayGain(Input &input);
     std::int64_t heardPosition() const;
     void anchorClock(std::int64_t position);
     void reportTime(std::int64_t position, bool force);

@@ -116,6 +116,7 @@ Clock::duration Mpg123Engine::Worker::step()
             m_decoderDone = true;
             break;
         }
+        const std::int64_t heardBefore = heardPosition();
         if (m_outputStarted)
             out123_drain(m_output.get());
         publishAllPeaks();
@@ -124,7 +125,7 @@ Clock::duration Mpg123Engine::Worker::step()
             changeInput(m_joinAt);
         // Positions are counted in samples of the new rate from here on.
         const std::int64_t position
-            = std::max<std::int64_t>(heardPosition() - m_inputStart, 0) * rate / m_rate;
+            = std::max<std::int64_t>(heardBefore - m_inputStart, 0) * rate / m_rate;
         m_inputStart = 0;
         m_rate = rate;
         m_channels = channels;

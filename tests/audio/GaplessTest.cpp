@@ -69,8 +69,8 @@ private Q_SLOTS:
         // A sine sweep, so that any shift of the second half shows; cut at a sample, each half
         // encoded apart (lame records its encoder delay and padding).
         const QString sweep = wavPath("sweep.wav");
-        QVERIFY(m_fixtures.run(
-            "sox", {"-n", "-r", "44100", "-c", "2", sweep, "synth", "3", "sine", "100-4000"}));
+        QVERIFY(m_fixtures.run("sox",
+            {"-n", "-r", "44100", "-c", "2", "-b", "16", sweep, "synth", "3", "sine", "100-4000"}));
         QVERIFY(m_fixtures.run("sox", {sweep, wavPath("a.wav"), "trim", "0", "66150s"}));
         QVERIFY(m_fixtures.run("sox", {sweep, wavPath("b.wav"), "trim", "66150s"}));
         m_sweep = readWav(sweep).samples;

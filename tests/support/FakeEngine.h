@@ -27,6 +27,7 @@ public:
     void Exit() override;
     void scanLength(const QString &path) override;
     void queueNext(const QString &path) override;
+    void setReplayGain(const ReplayGain &gain) override;
 
     quint32 outputVolume() const override { return volume; }
     void setOutputVolume(quint32 value) override;
@@ -54,6 +55,7 @@ public:
     quint32 volume = 0xFFFFFFFF;
     OutputPeaks peaks;
     std::optional<EqualizerInfo> equalizer;
+    ReplayGain replayGain;
 };
 
 } // namespace zorvy
