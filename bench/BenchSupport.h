@@ -27,6 +27,8 @@ public:
     void OutputReset() override { }
     void Exit() override { }
     void scanLength(const QString &) override { }
+    void queueNext(const QString &) override { }
+    void setReplayGain(const ReplayGain &) override { }
     quint32 outputVolume() const override { return 0; }
     void setOutputVolume(quint32) override { }
     OutputPeaks readPeaks() override { return {}; }

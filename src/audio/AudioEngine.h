@@ -22,6 +22,26 @@ struct OutputPeaks
     int channels = 2;
 };
 
+/// How the engine evens out the loudness of songs from the gain their tags store (ID3v2
+/// replaygain_* text frames, RVA2, the LAME header), as libmpg123 reads them.
+struct ReplayGain
+{
+    enum class Mode
+    {
+        Off,
+        Track, // each song's own gain
+        Album // the album's gain; a song without one takes its own
+    };
+    Mode mode = Mode::Off;
+    /// Added to a stored gain, -15 to +15 dB.
+    double preampDb = 0;
+    /// Keeps the stored peak within full scale: the gain is lowered where it would clip.
+    bool preventClipping = true;
+    /// The gain of a song without a stored one (no pre-amplification on it), -15 to +15 dB.
+    double fallbackDb = 0;
+    bool operator==(const ReplayGain &) const = default;
+};
+
 /// The player's states as NotifyPlayerState reports them.
 enum class PlayerState
 {
@@ -35,6 +55,15 @@ enum class PlayerState
 /// returns at once; the engine's reports arrive later on the UI thread as these signals.
 /// Reports caused before a Stop or a new InputOpen are never delivered after it, except
 /// InputLengthKnown, which names its file, and outputFailed.
+///
+/// Going on from one song into the next without a gap: while a song plays, queueNext names
+/// the file that follows it. At the end of the song the engine goes on into that file with no
+/// report of the end; when its first sample is heard, the engine reports NotifyInputChanged
+/// with its path, then its NotifyInputDuration (as soon as its length is known, which may be
+/// later), its NotifyInputStreamInfo and its time codes from 00:00; the state stays Playing
+/// and no state 3 is sent for the song that ended. Reports of the song that ended, made
+/// before the change, all arrive before NotifyInputChanged; none after it. From then on the
+/// queued file is the input (Stop, Play, InputSeek act on it) and nothing is queued.
 class AudioEngine : public QObject
 {
     Q_OBJECT
@@ -66,6 +95,23 @@ public:
     virtual void OutputReset() = 0;
     /// Shuts the engine down; no report follows.
     virtual void Exit() = 0;
+    /// The file to go on into at the end of the input, replacing any queued before; empty
+    /// cancels. The engine opens it at once, while the input plays: a file that cannot be
+    /// opened or holds no audio is dropped, and the input then ends with state 3 as if nothing
+    /// had been queued. InputOpen, Stop and Exit drop what is queued. When the queued file's
+    /// sample rate or channel count differ from the input's, the input's end is played out
+    /// first, then the output starts again in the new format: a short gap, and the same
+    /// reports. Once the engine has begun writing the queued file's samples (at most about
+    /// half a second before NotifyInputChanged), the next queueNext names the file after it.
+    /// A Stop in that half second takes the input back to the song that was ending; a Stop that
+    /// crosses NotifyInputChanged on its way sends NotifyInputChanged (with the new song's
+    /// duration and stream information) before state 0, so the player always learns which
+    /// file is the input.
+    virtual void queueNext(const QString &path) = 0;
+    /// Loudness from stored gains: applies from the next input opened, and to the queued one;
+    /// the input playing keeps its gain. The gain rides with volume and equalizer on the
+    /// decoder's factors, so the peaks tell what is heard.
+    virtual void setReplayGain(const ReplayGain &gain) = 0;
 
     /// Measures the length of a file without touching the input: what plays or is paused goes
     /// on as it was, and only InputLengthKnown follows (none for a file without audio).
@@ -84,6 +130,9 @@ Q_SIGNALS:
     void NotifyInputTimecode(int hours, int minutes, int seconds, int fractions);
     /// Length of the input in whole seconds.
     void NotifyInputDuration(quint32 duration);
+    /// The queued file (path as given to queueNext) became the input: its first sample is
+    /// heard now. See queueNext for the reports that follow.
+    void NotifyInputChanged(const QString &path);
     /// Level (MPEG version 1, 2 or 3 for 2.5), layer, kbit/s, Hz, mode (0 stereo,
     /// 1 joint stereo, 2 dual channel, 3 mono).
     void NotifyInputStreamInfo(int level, int layer, int bitrate, int frequency, int mode);

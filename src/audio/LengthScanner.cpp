@@ -47,6 +47,7 @@ LengthScanner::~LengthScanner()
         std::lock_guard lock(m_mutex);
         m_exit = true;
         m_first.reset();
+        m_next.reset();
         m_pending.clear();
     }
     m_cancel = true;
@@ -54,17 +55,33 @@ LengthScanner::~LengthScanner()
     m_thread.join();
 }
 
+// The one replaced takes its place among the others again.
+void LengthScanner::demote(std::optional<Request> &request)
+{
+    if (!request)
+        return;
+    const auto place = std::upper_bound(m_pending.begin(), m_pending.end(), request->order,
+        [](quint64 order, const Request &pending) { return order < pending.order; });
+    m_pending.insert(place, std::move(*request));
+    request.reset();
+}
+
 void LengthScanner::scanFirst(const QString &path, quint64 generation)
 {
     {
         std::lock_guard lock(m_mutex);
-        // The one it replaces takes its place among the others again.
-        if (m_first) {
-            const auto place = std::upper_bound(m_pending.begin(), m_pending.end(), m_first->order,
-                [](quint64 order, const Request &request) { return order < request.order; });
-            m_pending.insert(place, std::move(*m_first));
-        }
+        demote(m_first);
         m_first = Request {path, generation, ++m_requests};
+    }
+    m_wake.notify_all();
+}
+
+void LengthScanner::scanNext(const QString &path, quint64 generation)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        demote(m_next);
+        m_next = Request {path, generation, ++m_requests};
     }
     m_wake.notify_all();
 }
@@ -82,13 +99,16 @@ void LengthScanner::run()
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_wake.wait(lock, [this] { return m_exit || m_first || !m_pending.empty(); });
+        m_wake.wait(lock, [this] { return m_exit || m_first || m_next || !m_pending.empty(); });
         if (m_exit)
             return;
         Request request;
         if (m_first) {
             request = std::move(*m_first);
             m_first.reset();
+        } else if (m_next) {
+            request = std::move(*m_next);
+            m_next.reset();
         } else {
             request = std::move(m_pending.front());
             m_pending.pop_front();

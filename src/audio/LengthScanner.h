@@ -15,8 +15,9 @@ namespace zorvy {
 
 /// Finds the exact length of an input by walking all its frames, on a thread of its own: a
 /// VBR file without a length header has no other reliable length. Every request is scanned,
-/// one at a time: the newest of scanFirst first, since its length is shown, then all others
-/// in the order they came. Requests still waiting when the scanner is destroyed are dropped.
+/// one at a time: the newest of scanFirst first, since its length is shown, then the newest of
+/// scanNext (the input that follows), then all others in the order they came. Requests still
+/// waiting when the scanner is destroyed are dropped.
 class LengthScanner
 {
 public:
@@ -31,6 +32,9 @@ public:
 
     /// Scans path before every request that waits.
     void scanFirst(const QString &path, quint64 generation);
+    /// Scans path right after the scanFirst one, before the others that wait; replaces the
+    /// one given before, which takes its place among the others.
+    void scanNext(const QString &path, quint64 generation);
     /// Scans path after the requests that wait.
     void scan(const QString &path, quint64 generation);
 
@@ -47,7 +51,10 @@ private:
     Result m_result;
     std::mutex m_mutex;
     std::condition_variable m_wake;
+    void demote(std::optional<Request> &request);
+
     std::optional<Request> m_first;
+    std::optional<Request> m_next;
     std::deque<Request> m_pending; // in the order they came
     quint64 m_requests = 0;
     bool m_exit = false;

@@ -21,7 +21,28 @@ Mpg123Engine::Mpg123Engine(
     if (drivers.isEmpty())
         drivers = DefaultDrivers;
     const QByteArray outputDevice = device.isEmpty() ? qgetenv("ZORVY_AUDIO_DEVICE") : device;
-    m_worker = std::make_unique<Worker>(*this, drivers, outputDevice, pacing);
+    m_shared.post = [this](quint64 generation, bool byInput, Shared::Report report) {
+        post(generation, byInput, std::move(report));
+    };
+    m_shared.postAlways = [this](Shared::Report report) {
+        QMetaObject::invokeMethod(
+            this, [this, report = std::move(report)] { report(*this); }, Qt::QueuedConnection);
+    };
+    m_shared.changeInput = [this](quint64 generation, quint64 input, QString path) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, input, path = std::move(path)] {
+                if (m_exited || m_generation != generation || m_inputGeneration == input)
+                    return;
+                m_inputGeneration = input;
+                Q_EMIT NotifyInputChanged(path);
+                if (m_queuedGeneration == input && m_queuedDuration)
+                    Q_EMIT NotifyInputDuration(*m_queuedDuration);
+                m_queuedDuration.reset();
+            },
+            Qt::QueuedConnection);
+    };
+    m_worker = std::make_unique<Worker>(m_shared, drivers, outputDevice, pacing);
 }
 
 void Mpg123Engine::start()
@@ -33,12 +54,22 @@ void Mpg123Engine::start()
     m_started = true;
     static const int initialised = mpg123_init();
     Q_UNUSED(initialised);
-    m_scanner = std::make_unique<LengthScanner>(
+    m_shared.scanner = std::make_unique<LengthScanner>(
         [this](quint64 generation, const QString &path, std::int64_t samples, long rate) {
             const quint32 seconds = quint32(samples / rate);
             if (generation != NoInput) {
                 m_worker->scanned(generation, samples);
-                post(generation, true, [this, seconds] { Q_EMIT NotifyInputDuration(seconds); });
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, generation, seconds] {
+                        if (m_exited)
+                            return;
+                        if (generation == m_inputGeneration)
+                            Q_EMIT NotifyInputDuration(seconds);
+                        else if (generation == m_queuedGeneration)
+                            m_queuedDuration = seconds; // told once it is heard
+                    },
+                    Qt::QueuedConnection);
             }
             postUntilExit([this, path, seconds] { Q_EMIT InputLengthKnown(path, seconds); });
         });
@@ -56,26 +87,21 @@ void Mpg123Engine::push(Command command)
         return;
     start();
     {
-        std::lock_guard lock(m_mutex);
-        m_commands.push_back(std::move(command));
+        std::lock_guard lock(m_shared.mutex);
+        m_shared.commands.push_back(std::move(command));
     }
-    m_wake.notify_all();
+    m_shared.wake.notify_all();
 }
 
-void Mpg123Engine::post(quint64 generation, bool byInput, std::function<void()> report)
+void Mpg123Engine::post(quint64 generation, bool byInput, Shared::Report report)
 {
     QMetaObject::invokeMethod(
         this,
         [this, generation, byInput, report = std::move(report)] {
             if (!m_exited && (byInput ? m_inputGeneration : m_generation) == generation)
-                report();
+                report(*this);
         },
         Qt::QueuedConnection);
-}
-
-void Mpg123Engine::postAlways(std::function<void()> report)
-{
-    QMetaObject::invokeMethod(this, std::move(report), Qt::QueuedConnection);
 }
 
 void Mpg123Engine::postUntilExit(std::function<void()> report)
@@ -91,7 +117,9 @@ void Mpg123Engine::postUntilExit(std::function<void()> report)
 
 void Mpg123Engine::InputOpen(const QString &path)
 {
-    m_inputGeneration = ++m_generation;
+    m_inputGeneration = m_generation = ++m_issued;
+    m_queuedGeneration = 0;
+    m_queuedDuration.reset();
     // The threads get a copy of their own: sharing the caller's string would be safe, but the
     // checks of its reference count inside Qt are hidden from ThreadSanitizer.
     push({Command::Kind::Open, m_generation, QString(path.constData(), path.size())});
@@ -102,7 +130,7 @@ void Mpg123Engine::scanLength(const QString &path)
     if (m_exited)
         return;
     start();
-    m_scanner->scan(QString(path.constData(), path.size()), NoInput);
+    m_shared.scanner->scan(QString(path.constData(), path.size()), NoInput);
 }
 
 void Mpg123Engine::Play()
@@ -117,7 +145,17 @@ void Mpg123Engine::Pause()
 
 void Mpg123Engine::Stop()
 {
-    push({Command::Kind::Stop, ++m_generation});
+    // What is queued is dropped; a length kept for it is still told should the worker have
+    // gone on into it already.
+    m_generation = ++m_issued;
+    push({Command::Kind::Stop, m_generation, {}, 0, m_inputGeneration});
+}
+
+void Mpg123Engine::queueNext(const QString &path)
+{
+    m_queuedGeneration = path.isEmpty() ? 0 : ++m_issued;
+    m_queuedDuration.reset();
+    push({Command::Kind::Queue, m_queuedGeneration, QString(path.constData(), path.size())});
 }
 
 void Mpg123Engine::InputSeek(int position, int range)
@@ -129,14 +167,14 @@ void Mpg123Engine::InputSeek(int position, int range)
 
 void Mpg123Engine::OutputMute()
 {
-    m_muted = true;
-    ++m_soundChanges;
+    m_shared.muted = true;
+    ++m_shared.soundChanges;
 }
 
 void Mpg123Engine::OutputUnmute()
 {
-    m_muted = false;
-    ++m_soundChanges;
+    m_shared.muted = false;
+    ++m_shared.soundChanges;
 }
 
 void Mpg123Engine::SetOutputVolume(int balance, int left, int right)
@@ -144,17 +182,30 @@ void Mpg123Engine::SetOutputVolume(int balance, int left, int right)
     // The two levels stay the engine's own: loudness is the output volume.
     Q_UNUSED(left);
     Q_UNUSED(right);
-    m_balance = std::clamp(balance, 0, 100);
-    ++m_soundChanges;
+    m_shared.balance = std::clamp(balance, 0, 2 * CentredBalance);
+    ++m_shared.soundChanges;
 }
 
 void Mpg123Engine::SetCodecEqualizer(const std::optional<EqualizerInfo> &bands)
 {
     {
-        std::lock_guard lock(m_mutex);
-        m_equalizer = bands;
+        std::lock_guard lock(m_shared.mutex);
+        m_shared.equalizer = bands;
     }
-    ++m_soundChanges;
+    ++m_shared.soundChanges;
+}
+
+void Mpg123Engine::setReplayGain(const ReplayGain &gain)
+{
+    ReplayGain kept = gain;
+    kept.preampDb = std::clamp(gain.preampDb, -ReplayGainRangeDb, ReplayGainRangeDb);
+    kept.fallbackDb = std::clamp(gain.fallbackDb, -ReplayGainRangeDb, ReplayGainRangeDb);
+    {
+        std::lock_guard lock(m_shared.mutex);
+        m_shared.replayGain = kept;
+    }
+    // The queued input takes it at once; the playing one keeps its own.
+    push({Command::Kind::Gain, m_generation});
 }
 
 void Mpg123Engine::OutputReset()
@@ -171,27 +222,27 @@ void Mpg123Engine::Exit()
         m_thread.join();
     }
     m_exited = true;
-    m_scanner.reset();
+    m_shared.scanner.reset();
 }
 
 quint32 Mpg123Engine::outputVolume() const
 {
-    return m_volume;
+    return m_shared.volume;
 }
 
 void Mpg123Engine::setOutputVolume(quint32 volume)
 {
-    m_volume = volume;
-    ++m_soundChanges;
+    m_shared.volume = volume;
+    ++m_shared.soundChanges;
 }
 
 OutputPeaks Mpg123Engine::readPeaks()
 {
-    int left = m_peakLeft.exchange(0);
-    int right = m_peakRight.exchange(0);
+    int left = m_shared.peakLeft.exchange(0);
+    int right = m_shared.peakRight.exchange(0);
     {
-        std::lock_guard lock(m_peakMutex);
-        UnheardPeaks &u = m_unheard;
+        std::lock_guard lock(m_shared.peakMutex);
+        UnheardPeaks &u = m_shared.unheard;
         std::int64_t heard = u.anchorPosition;
         if (u.running) {
             const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(
@@ -199,19 +250,20 @@ OutputPeaks Mpg123Engine::readPeaks()
             heard += elapsed.count() * u.rate / 1000000;
         }
         // A block counts once it is heard to within 10 ms, the meter's own resolution.
-        while (!u.blocks.empty() && u.blocks.front().end <= heard + u.rate / 100) {
+        constexpr long MeterStepsPerSecond = 100;
+        while (!u.blocks.empty() && u.blocks.front().end <= heard + u.rate / MeterStepsPerSecond) {
             left = std::max(left, u.blocks.front().left);
             right = std::max(right, u.blocks.front().right);
             u.blocks.pop_front();
         }
     }
-    return {left, right, m_channels.load()};
+    return {left, right, m_shared.channels.load()};
 }
 
 QByteArray Mpg123Engine::outputDriver() const
 {
-    std::lock_guard lock(m_mutex);
-    return m_driverName;
+    std::lock_guard lock(m_shared.mutex);
+    return m_shared.driverName;
 }
 
 std::unique_ptr<AudioEngine> createAudioEngine(QObject *parent)

@@ -29,8 +29,8 @@ void Mpg123Engine::Worker::anchorClock(std::int64_t position)
 void Mpg123Engine::Worker::syncPeakClock()
 {
     const bool running = m_mode == PlayerState::Playing && m_pacing == Pacing::RealTime;
-    std::lock_guard lock(e.m_peakMutex);
-    UnheardPeaks &u = e.m_unheard;
+    std::lock_guard lock(s.peakMutex);
+    UnheardPeaks &u = s.unheard;
     u.running = running;
     u.anchorPosition = m_mode == PlayerState::Paused ? m_pausedPosition
         : running                                    ? m_anchorPosition
@@ -41,18 +41,18 @@ void Mpg123Engine::Worker::syncPeakClock()
 
 void Mpg123Engine::Worker::publishAllPeaks()
 {
-    std::lock_guard lock(e.m_peakMutex);
-    for (const BlockPeak &block : e.m_unheard.blocks) {
-        raisePeak(e.m_peakLeft, block.left);
-        raisePeak(e.m_peakRight, block.right);
+    std::lock_guard lock(s.peakMutex);
+    for (const BlockPeak &block : s.unheard.blocks) {
+        raisePeak(s.peakLeft, block.left);
+        raisePeak(s.peakRight, block.right);
     }
-    e.m_unheard.blocks.clear();
+    s.unheard.blocks.clear();
 }
 
 void Mpg123Engine::Worker::dropPeaks()
 {
-    std::lock_guard lock(e.m_peakMutex);
-    e.m_unheard.blocks.clear();
+    std::lock_guard lock(s.peakMutex);
+    s.unheard.blocks.clear();
 }
 
 // Time codes follow the heard position once per second of audio, as the time is shown in whole
@@ -62,6 +62,8 @@ void Mpg123Engine::Worker::reportTime(std::int64_t position, bool force)
 {
     if (m_rate <= 0)
         return;
+    // Within the heard input.
+    position = std::max<std::int64_t>(position - m_inputStart, 0);
     const auto now = Clock::now();
     const bool newSecond = m_reportedPosition < 0
         || position / m_rate != m_reportedPosition / m_rate || position < m_reportedPosition;
@@ -70,7 +72,7 @@ void Mpg123Engine::Worker::reportTime(std::int64_t position, bool force)
     // The report that a new second began tells that second, as the worker wakes just after it.
     if (!force && !m_timePending && m_reportedPosition >= 0 && position > m_reportedPosition)
         position -= position % m_rate;
-    if (m_reportedPosition >= 0 && now - m_reportedAt < milliseconds(100)) {
+    if (m_reportedPosition >= 0 && now - m_reportedAt < TimeCodeInterval) {
         m_timePending = true;
         return;
     }
@@ -82,15 +84,25 @@ void Mpg123Engine::Worker::reportTime(std::int64_t position, bool force)
     const int minutes = int(ms / 60000 % 60);
     const int seconds = int(ms / 1000 % 60);
     const int fractions = int(ms % 1000 / 10);
-    e.post(m_reportGeneration, false, [&engine = e, hours, minutes, seconds, fractions] {
+    s.post(m_reportGeneration, false, [hours, minutes, seconds, fractions](AudioEngine &engine) {
         Q_EMIT engine.NotifyInputTimecode(hours, minutes, seconds, fractions);
+    });
+}
+
+void Mpg123Engine::Worker::reportStreamInfo()
+{
+    if (!m_input->info)
+        return;
+    const StreamInfo i = *m_input->info;
+    s.post(m_inputGeneration, true, [i](AudioEngine &engine) {
+        Q_EMIT engine.NotifyInputStreamInfo(i.level, i.layer, i.bitrate, i.frequency, i.mode);
     });
 }
 
 void Mpg123Engine::Worker::reportState(PlayerState state)
 {
-    e.post(m_reportGeneration, false,
-        [&engine = e, state] { Q_EMIT engine.NotifyPlayerState(int(state)); });
+    s.post(m_reportGeneration, false,
+        [state](AudioEngine &engine) { Q_EMIT engine.NotifyPlayerState(int(state)); });
 }
 
 } // namespace zorvy

@@ -59,12 +59,24 @@ Clock::duration Mpg123Engine::Worker::step()
 {
     applySound(false);
     const std::int64_t heard = heardPosition();
+    if (m_joinAt >= 0 && heard >= m_joinAt)
+        changeInput(m_joinAt);
     reportTime(heard, false);
-    // Wake for the next displayed second, or for a time code held back by the rate limit.
-    Clock::duration nap = m_timePending ? milliseconds(100) : Clock::duration(MaxNap);
-    if (m_pacing == Pacing::RealTime)
-        nap = std::min(nap, untilHeard(heard, (heard / m_rate + 1) * m_rate));
+    // Wake for the next displayed second, for a time code held back by the rate limit, or for
+    // the first sample of the next input.
+    Clock::duration nap
+        = m_timePending ? Clock::duration(TimeCodeInterval) : Clock::duration(MaxNap);
+    if (m_pacing == Pacing::RealTime) {
+        const std::int64_t second = (heard - m_inputStart) / m_rate + 1;
+        nap = std::min(nap, untilHeard(heard, m_inputStart + second * m_rate));
+        if (m_joinAt >= 0)
+            nap = std::min(nap, untilHeard(heard, m_joinAt));
+    }
     if (m_decoderDone) {
+        // One change at a time: a next input shorter than what is written ahead waits until
+        // its own start is heard, with its end still to be heard.
+        if (m_joinAt < 0 && joinQueued())
+            return Clock::duration::zero();
         if (heard >= m_written) {
             endOfInput();
             return Clock::duration::zero();
@@ -83,9 +95,9 @@ Clock::duration Mpg123Engine::Worker::step()
     // A position the clock passed without audio (a slow read) is never heard late.
     if (heard == m_written)
         anchorClock(m_written);
-    m_buffer.resize(std::max<size_t>(mpg123_outblock(m_decoder.get()), 4608));
+    m_buffer.resize(std::max<size_t>(mpg123_outblock(decoder()), LargestFrameBytes));
     size_t done = 0;
-    const int result = mpg123_read(m_decoder.get(), m_buffer.data(), m_buffer.size(), &done);
+    const int result = mpg123_read(decoder(), m_buffer.data(), m_buffer.size(), &done);
     // The last bytes can come together with MPG123_DONE: use them first.
     if (done > 0) {
         writeBlock(m_buffer.data(), done);
@@ -100,20 +112,25 @@ Clock::duration Mpg123Engine::Worker::step()
         long rate = 0;
         int channels = 0;
         int encoding = 0;
-        if (mpg123_getformat(m_decoder.get(), &rate, &channels, &encoding) != MPG123_OK
-            || rate <= 0) {
+        if (mpg123_getformat(decoder(), &rate, &channels, &encoding) != MPG123_OK || rate <= 0) {
             m_decoderDone = true;
             break;
         }
-        // Positions are counted in samples of the new rate from here on.
-        const std::int64_t position = heardPosition() * rate / m_rate;
-        m_rate = rate;
-        m_channels = channels;
-        e.m_channels = channels;
-        applySound(true);
+        const std::int64_t heardBefore = heardPosition();
         if (m_outputStarted)
             out123_drain(m_output.get());
         publishAllPeaks();
+        // All written is heard now, the start of this input too.
+        if (m_joinAt >= 0)
+            changeInput(m_joinAt);
+        // Positions are counted in samples of the new rate from here on.
+        const std::int64_t position
+            = std::max<std::int64_t>(heardBefore - m_inputStart, 0) * rate / m_rate;
+        m_inputStart = 0;
+        m_rate = rate;
+        m_channels = channels;
+        s.channels = channels;
+        applySound(true);
         startOutput();
         m_written = position;
         anchorClock(position);
@@ -124,7 +141,7 @@ Clock::duration Mpg123Engine::Worker::step()
         break;
     default:
         // A read error (file cut short or gone) ends the input like its end.
-        qCDebug(lcEngine) << "decoding ends:" << mpg123_strerror(m_decoder.get());
+        qCDebug(lcEngine) << "decoding ends:" << mpg123_strerror(decoder());
         m_decoderDone = true;
         break;
     }
@@ -136,6 +153,24 @@ void Mpg123Engine::Worker::endOfInput()
     if (m_outputStarted)
         out123_drain(m_output.get());
     publishAllPeaks();
+    if (m_queued && m_queued->isOpen()) {
+        // The queued input has another format (else it was joined): once the input is played
+        // out, the output starts again in the new format. A file output then starts a new
+        // file, as a WAV header holds one format.
+        std::swap(m_input, m_queued);
+        closeInput(*m_queued);
+        m_rate = m_input->rate;
+        m_channels = m_input->channels;
+        s.channels = m_channels;
+        applySound(true);
+        m_decoderDone = false;
+        m_idleReads = 0;
+        m_written = 0;
+        startOutput();
+        anchorClock(0);
+        changeInput(0);
+        return;
+    }
     reportTime(m_written, true);
     m_mode = PlayerState::Ended;
     syncPeakClock();
@@ -160,11 +195,11 @@ void Mpg123Engine::Worker::writeBlock(unsigned char *data, size_t bytes)
     }
     if (m_pacing == Pacing::Unpaced) {
         // A block counts as heard once written.
-        raisePeak(e.m_peakLeft, peak[0]);
-        raisePeak(e.m_peakRight, peak[1]);
+        raisePeak(s.peakLeft, peak[0]);
+        raisePeak(s.peakRight, peak[1]);
     } else {
-        std::lock_guard lock(e.m_peakMutex);
-        e.m_unheard.blocks.push_back({m_written + std::int64_t(frames), peak[0], peak[1]});
+        std::lock_guard lock(s.peakMutex);
+        s.unheard.blocks.push_back({m_written + std::int64_t(frames), peak[0], peak[1]});
     }
 
     if (m_outputStarted) {

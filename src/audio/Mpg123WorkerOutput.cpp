@@ -20,8 +20,8 @@ void Mpg123Engine::Worker::openOutput()
         m_silent = m_drivers == SilentDriver;
         char *driver = nullptr;
         out123_driver_info(m_output.get(), &driver, nullptr);
-        std::lock_guard lock(e.m_mutex);
-        e.m_driverName = driver ? QByteArray(driver) : m_drivers;
+        std::lock_guard lock(s.mutex);
+        s.driverName = driver ? QByteArray(driver) : m_drivers;
         return;
     }
     qCWarning(lcEngine) << "no output on" << m_drivers << ":" << out123_strerror(m_output.get());
@@ -34,7 +34,7 @@ void Mpg123Engine::Worker::fallBackToSilence()
 {
     if (!m_failureReported) {
         m_failureReported = true;
-        e.postAlways([&engine = e] {
+        s.postAlways([](AudioEngine &engine) {
             Q_EMIT engine.outputFailed(QStringLiteral("Cannot Start Xaudio Player"));
         });
     }
@@ -44,8 +44,8 @@ void Mpg123Engine::Worker::fallBackToSilence()
     m_silent = true;
     if (m_output && out123_open(m_output.get(), SilentDriver, nullptr) != OUT123_OK)
         m_output.reset();
-    std::lock_guard lock(e.m_mutex);
-    e.m_driverName = SilentDriver;
+    std::lock_guard lock(s.mutex);
+    s.driverName = SilentDriver;
 }
 
 bool Mpg123Engine::Worker::startOutput()
@@ -62,6 +62,10 @@ bool Mpg123Engine::Worker::startOutput()
             m_outputStarted = true;
             m_startedRate = m_rate;
             m_startedChannels = m_channels;
+            long flags = 0;
+            m_fileOutput
+                = out123_getparam_int(m_output.get(), OUT123_PROPFLAGS, &flags) == OUT123_OK
+                && !(flags & OUT123_PROP_LIVE);
             return true;
         }
         qCWarning(lcEngine) << "cannot start output:" << out123_strerror(m_output.get());

@@ -1,5 +1,7 @@
 #include "AudioFixtures.h"
 
+#include "audio/Mpg123Handle.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QTest>
@@ -130,16 +132,32 @@ void releaseFifoReader(const QString &path)
 EngineRecorder::EngineRecorder(AudioEngine &engine)
 {
     clock.start();
-    connect(&engine, &AudioEngine::NotifyPlayerState, this, [this](int state) { states << state; });
+    connect(&engine, &AudioEngine::NotifyPlayerState, this, [this](int state) {
+        states << state;
+        log << QStringLiteral("state %1").arg(state);
+    });
     connect(&engine, &AudioEngine::NotifyInputTimecode, this, [this](int h, int m, int s, int f) {
         times << Time {clock.elapsed(), h * 3600 + m * 60 + s + f / 100.0};
+        log << QStringLiteral("time %1").arg(times.back().seconds, 0, 'f', 2);
     });
-    connect(
-        &engine, &AudioEngine::NotifyInputDuration, this, [this](quint32 d) { durations << d; });
+    connect(&engine, &AudioEngine::NotifyInputDuration, this, [this](quint32 d) {
+        durations << d;
+        log << QStringLiteral("duration %1").arg(d);
+    });
     connect(&engine, &AudioEngine::NotifyInputStreamInfo, this,
         [this](int level, int layer, int bitrate, int frequency, int mode) {
             infos << QVector<int> {level, layer, bitrate, frequency, mode};
+            log << QStringLiteral("info %1 %2 %3 %4 %5")
+                       .arg(level)
+                       .arg(layer)
+                       .arg(bitrate)
+                       .arg(frequency)
+                       .arg(mode);
         });
+    connect(&engine, &AudioEngine::NotifyInputChanged, this, [this](const QString &path) {
+        changes << path;
+        log << QStringLiteral("changed ") + path;
+    });
     connect(&engine, &AudioEngine::InputLengthKnown, this,
         [this](const QString &path, quint32 seconds) {
             lengths.append({path, seconds});
@@ -156,6 +174,8 @@ void EngineRecorder::clear()
     infos.clear();
     lengths.clear();
     failures.clear();
+    changes.clear();
+    log.clear();
     clock.restart();
 }
 
@@ -219,6 +239,25 @@ WavData readWav(const QString &path)
         at = body + qsizetype(size) + (size & 1);
     }
     return wav;
+}
+
+std::vector<qint16> decodeWhole(const QString &path)
+{
+    std::vector<qint16> decoded;
+    Mpg123Ptr decoder = newDecoder();
+    if (!decoder || mpg123_open(decoder.get(), QFile::encodeName(path).constData()) != MPG123_OK)
+        return decoded;
+    unsigned char block[8192];
+    size_t done = 0;
+    int result = MPG123_OK;
+    while (result == MPG123_OK || result == MPG123_NEW_FORMAT) {
+        result = mpg123_read(decoder.get(), block, sizeof block, &done);
+        const auto *samples = reinterpret_cast<const qint16 *>(block);
+        decoded.insert(decoded.end(), samples, samples + done / 2);
+    }
+    if (result != MPG123_DONE)
+        decoded.clear();
+    return decoded;
 }
 
 } // namespace zorvy::test

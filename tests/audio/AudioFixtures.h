@@ -23,9 +23,10 @@ public:
     /// A 128 kbit/s MP3 of a 440 Hz tone lasting seconds, made under name on first use.
     QString tone(const QString &name, double seconds);
     QString dir() const { return m_dir.path(); }
+    /// Runs a program to its end; false (with a warning) when it fails.
+    bool run(const QString &program, const QStringList &arguments);
 
 private:
-    bool run(const QString &program, const QStringList &arguments);
     QTemporaryDir m_dir;
 };
 
@@ -62,6 +63,10 @@ public:
     QVector<QVector<int>> infos;
     QVector<QPair<QString, quint32>> lengths; // InputLengthKnown
     QStringList failures; // outputFailed
+    QStringList changes; // NotifyInputChanged
+    // Every report as one line, in the order they came: "state 1", "changed PATH",
+    // "duration 2", "info 1 3 128 44100 1", "time 0.00".
+    QStringList log;
     QElapsedTimer clock;
 
     void clear();
@@ -80,6 +85,10 @@ struct WavData
     double amplitude(int channel, double frequency) const;
 };
 WavData readWav(const QString &path);
+
+/// Every sample libmpg123 decodes from an MPEG file, interleaved, by its own read loop
+/// (encoder delay and padding trimmed); empty when the file does not decode to its end.
+std::vector<qint16> decodeWhole(const QString &path);
 
 /// Message boxes that only record what they were asked to show.
 class RecordingDialogs : public Dialogs

@@ -64,6 +64,22 @@ void FakeEngine::scanLength(const QString &path)
     calls.append(QStringLiteral("scanLength ") + path);
 }
 
+void FakeEngine::queueNext(const QString &path)
+{
+    calls.append(QStringLiteral("queueNext ") + path);
+}
+
+void FakeEngine::setReplayGain(const ReplayGain &gain)
+{
+    replayGain = gain;
+    const char *modes[] = {"off", "track", "album"};
+    calls.append(QStringLiteral("setReplayGain %1 %2 %3 %4")
+                     .arg(QLatin1String(modes[int(gain.mode)]))
+                     .arg(gain.preampDb)
+                     .arg(gain.preventClipping ? 1 : 0)
+                     .arg(gain.fallbackDb));
+}
+
 void FakeEngine::setOutputVolume(quint32 value)
 {
     volume = value;

@@ -26,6 +26,8 @@ public:
     void OutputReset() override;
     void Exit() override;
     void scanLength(const QString &path) override;
+    void queueNext(const QString &path) override;
+    void setReplayGain(const ReplayGain &gain) override;
 
     quint32 outputVolume() const override { return volume; }
     void setOutputVolume(quint32 value) override;
@@ -33,6 +35,7 @@ public:
 
     void reportState(int state) { Q_EMIT NotifyPlayerState(state); }
     void reportDuration(quint32 seconds) { Q_EMIT NotifyInputDuration(seconds); }
+    void reportInputChanged(const QString &path) { Q_EMIT NotifyInputChanged(path); }
     void reportLength(const QString &path, quint32 seconds)
     {
         Q_EMIT InputLengthKnown(path, seconds);
@@ -52,6 +55,7 @@ public:
     quint32 volume = 0xFFFFFFFF;
     OutputPeaks peaks;
     std::optional<EqualizerInfo> equalizer;
+    ReplayGain replayGain;
 };
 
 } // namespace zorvy
