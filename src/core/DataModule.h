@@ -26,6 +26,7 @@ class AudioEngine;
 class MainView;
 class PlaylistView;
 class SettingsStore;
+enum class ReplayGainMode;
 struct SharedState;
 struct Session;
 
@@ -118,9 +119,20 @@ public:
     /// The engine reports the stopped state: the position bar halts, and an entry that a
     /// song's end moved to and that never started playing is passed over.
     void EngineStopped();
-    /// The engine reports the playing state.
+    /// The engine reports the playing state: the entry that follows is queued, so that the
+    /// song goes on into it without a gap.
     void EnginePlaying();
+    /// The queued song's first sample is heard: it becomes the current entry, with every
+    /// effect of an entry that opens and plays, but nothing asked of the engine.
+    void inputChanged(const QString &path);
+    /// Tells the engine again which entry follows what plays, after anything that may have
+    /// changed it (the list, its order, shuffle, repeat); nothing while nothing plays.
+    void requeue();
+    /// The ReplayGain mode, chosen in the menu; Auto follows shuffle.
+    void setReplayGainMode(ReplayGainMode mode);
     void OpenCurrent();
+    /// What OpenCurrent shows of a song, without the engine: title, artist, the track.
+    void showSong(const QString &path);
     void StopPlayback();
     void StopClick();
     void UpdatePreviousButton();
@@ -251,6 +263,9 @@ private:
     void followEndOfSong(bool opened);
     void skipBadEntry();
     void restoreSound(const Session &session);
+    void queueNextEntry();
+    /// Hands the engine the ReplayGain settings, Auto resolved by shuffle.
+    void applyReplayGain();
     /// The playlist the last run left; empty when it left none or it cannot be read (shown).
     static QStringList storedPlaylist(const SettingsStore &settings);
     /// Takes the stored playlist unless the music folder was scanned, then makes the stored
@@ -286,6 +301,9 @@ private:
     int m_endSkipsLeft = 0;
     /// The current entry took the place of the song removed while it played (PlaylistPosition).
     bool m_currentTookOver = false;
+    /// The entry handed to the engine to follow what plays; -1 for none. A song's end takes
+    /// it, so a shuffle draws once for it.
+    int m_queuedIndex = -1;
     TrackInfo m_track;
     /// The song whose picture was looked for last, and the file it gave.
     mutable QString m_artSong;

@@ -5,6 +5,7 @@
 #include "core/Numbers.h"
 #include "core/SharedState.h"
 #include "platform/Application.h"
+#include "platform/FilePath.h"
 
 #include <algorithm>
 #include <limits>
@@ -29,10 +30,42 @@ void TDataModule1::followEngine()
         [this](int hours, int minutes, int seconds, int fractions) {
             m_positionMs = ((qint64(hours) * 60 + minutes) * 60 + seconds) * 1000 + fractions * 10;
         });
+    connect(&m_engine, &AudioEngine::NotifyInputChanged, this,
+        [this](const QString &path) { guarded([&] { inputChanged(path); }); });
     connect(&m_engine, &AudioEngine::NotifyInputDuration, this, [this](quint32 duration) {
         m_inputLengthMs = qint64(duration) * 1000;
         Q_EMIT currentEntryChanged();
     });
+}
+
+void TDataModule1::applyReplayGain()
+{
+    ReplayGain gain;
+    switch (m_state.ReplayGain) {
+    case ReplayGainMode::Off:
+        gain.mode = ReplayGain::Mode::Off;
+        break;
+    case ReplayGainMode::Track:
+        gain.mode = ReplayGain::Mode::Track;
+        break;
+    case ReplayGainMode::Album:
+        gain.mode = ReplayGain::Mode::Album;
+        break;
+    case ReplayGainMode::Auto:
+        // Shuffle plays songs of many albums one after another.
+        gain.mode = m_state.ShuffleMode ? ReplayGain::Mode::Track : ReplayGain::Mode::Album;
+        break;
+    }
+    gain.preampDb = m_state.ReplayGainPreamp;
+    gain.preventClipping = m_state.ReplayGainPreventClipping;
+    gain.fallbackDb = m_state.ReplayGainFallback;
+    m_engine.setReplayGain(gain);
+}
+
+void TDataModule1::setReplayGainMode(ReplayGainMode mode)
+{
+    m_state.ReplayGain = mode;
+    applyReplayGain();
 }
 
 void TDataModule1::playCommand()
@@ -96,6 +129,9 @@ void TDataModule1::toggleShuffle()
     UpdateNextButton();
     UpdatePreviousButton();
     m_mainView.RedrawElement(MainView::ShuffleButton);
+    if (m_state.ReplayGain == ReplayGainMode::Auto)
+        applyReplayGain();
+    requeue();
     Q_EMIT shuffleChanged(m_state.ShuffleMode);
 }
 
@@ -103,6 +139,7 @@ void TDataModule1::toggleRepeat()
 {
     m_state.RepeatMode = !m_state.RepeatMode;
     m_mainView.RedrawElement(MainView::RepeatButton);
+    requeue();
     Q_EMIT repeatChanged(m_state.RepeatMode);
 }
 

@@ -21,6 +21,7 @@ void TDataModule1::LoadPlaylist(bool fromDialog, const QString &fileName)
         m_state.PlaylistFiles.assign(entries);
         // The list is new: CurrentIndex keeps its number, and the entry there follows it.
         m_currentTookOver = false;
+        requeue();
     }
     if (m_state.PlaylistFiles.isEmpty()) {
         // An empty file read in leaves none of the old rows, counts or buttons behind.

@@ -15,6 +15,8 @@ namespace zorvy {
 bool TDataModule1::PlayEntry(int startPlaying, int index, int keepIndex)
 {
     m_awaitingEndStart = false;
+    // Whatever it does next, the engine drops what was queued.
+    m_queuedIndex = -1;
     const int count = m_state.PlaylistFiles.count();
     if (count == 0 || index < 0 || (index >= count && !m_state.ShuffleMode)) {
         StopPlayback();
@@ -45,7 +47,57 @@ bool TDataModule1::PlayEntry(int startPlaying, int index, int keepIndex)
 void TDataModule1::SongEnded()
 {
     m_endSkipsLeft = m_state.PlaylistFiles.count();
+    // The entry queued could not be played on without a gap: it is still the one that follows.
+    const int queued = m_queuedIndex;
+    if (queued >= 0 && queued < m_state.PlaylistFiles.count()) {
+        followEndOfSong(PlayEntry(1, queued, 1));
+        return;
+    }
     followEndOfSong(playNextEntry(1, Advance::SongEnd));
+}
+
+void TDataModule1::queueNextEntry()
+{
+    const int next = nextEntry(playlistPosition(), Advance::SongEnd, m_random);
+    QString path;
+    // A missing entry is passed over at the end, as it always was.
+    if (next >= 0 && pathKind(m_state.PlaylistFiles.at(next)) == PathKind::File)
+        path = m_state.PlaylistFiles.at(next);
+    m_queuedIndex = path.isEmpty() ? -1 : next;
+    m_engine.queueNext(path);
+}
+
+void TDataModule1::requeue()
+{
+    if (m_state.IsPlaying)
+        queueNextEntry();
+}
+
+void TDataModule1::inputChanged(const QString &path)
+{
+    int index = m_queuedIndex;
+    m_queuedIndex = -1;
+    if (index < 0 || index >= m_state.PlaylistFiles.count()
+        || m_state.PlaylistFiles.at(index) != path)
+        index = m_state.PlaylistFiles.indexOf(path);
+    // As at the end of a song: the bar's lights of the song that ended go out, the new song's
+    // come on.
+    m_awaitingEndStart = false;
+    BarTimer.stop();
+    if (DiodePosition != 0)
+        LightsOutTimer.start();
+    m_currentTookOver = false;
+    if (index >= 0)
+        SelectEntry(index);
+    showSong(path);
+    m_state.CurrentFileMissing = false;
+    BarTimer.start();
+    if (m_state.PlaylistShown && m_playlistView)
+        m_playlistView->DrawRows();
+    m_mainView.SetCaptions(QStringLiteral("[Zorvy] ") + LoosePath(path));
+    UpdateNextButton();
+    UpdatePreviousButton();
+    queueNextEntry();
 }
 
 bool TDataModule1::playNextEntry(int startPlaying, Advance why)
@@ -90,6 +142,7 @@ void TDataModule1::skipBadEntry()
 
 void TDataModule1::EngineStopped()
 {
+    m_queuedIndex = -1;
     BarTimer.stop();
     if (m_awaitingEndStart)
         skipBadEntry();
@@ -98,6 +151,7 @@ void TDataModule1::EngineStopped()
 void TDataModule1::EnginePlaying()
 {
     m_awaitingEndStart = false;
+    queueNextEntry();
 }
 
 void TDataModule1::clearStreamTexts()
@@ -113,6 +167,14 @@ void TDataModule1::OpenCurrent()
     keepCurrentIndexInList();
     m_currentTookOver = false;
     const QString path = m_state.PlaylistFiles.at(CurrentIndex);
+    showSong(path);
+    if (m_state.CurrentFileMissing)
+        return;
+    m_engine.InputOpen(path);
+}
+
+void TDataModule1::showSong(const QString &path)
+{
     m_positionMs = 0;
     m_inputLengthMs = -1;
     m_track = TrackInfo {};
@@ -152,9 +214,9 @@ void TDataModule1::OpenCurrent()
         m_track.title = title;
         // The file name's "..." says only that it names no artist.
         m_track.artist = artist == QLatin1String("...") ? QString() : artist;
-        ShowFileNameTitle(CurrentIndex);
+        m_mainView.ShowText(QStringLiteral("Title"), MainView::TitleField, title);
+        m_mainView.ShowText(QStringLiteral("Artist"), MainView::ArtistField, artist);
     }
-    m_engine.InputOpen(path);
     m_state.CurrentFileMissing = false;
 }
 
@@ -189,6 +251,7 @@ TrackInfo TDataModule1::currentTrack() const
 void TDataModule1::StopPlayback()
 {
     m_awaitingEndStart = false;
+    m_queuedIndex = -1;
     m_engine.Stop();
     BarTimer.stop();
     if (DiodePosition != 0)

@@ -134,6 +134,7 @@ void TDataModule1::removeSelectedEntries()
     if (survivors.isEmpty()) {
         CurrentIndex = 0;
         showEmptyList();
+        requeue();
         return;
     }
     SetCurrentIndex(current < 0 ? kept - 1 : current);
@@ -149,6 +150,7 @@ void TDataModule1::removeSelectedEntries()
     showTotal();
     UpdateNextButton();
     UpdatePreviousButton();
+    requeue();
 }
 
 void TDataModule1::showEmptyList()
@@ -176,6 +178,8 @@ void TDataModule1::keepCurrentEntry(const std::function<void()> &change)
     }
     // Equal paths keep their order in a sort and a sorted list refuses a path it holds, so the
     // how-manieth copy of the path names the entry afterwards.
+    // What follows may be another entry now.
+    const auto followers = qScopeGuard([this] { requeue(); });
     const QString path = files.at(CurrentIndex);
     const int occurrence
         = int(std::count(files.items().begin(), files.items().begin() + CurrentIndex, path));

@@ -32,6 +32,7 @@ void TDataModule1::storeSession(SettingsStore &settings) const
 
 void TDataModule1::restoreSound(const Session &session)
 {
+    applyReplayGain();
     m_engine.setOutputVolume(quint32(session.volumeLeft) | quint32(session.volumeRight) << 16);
     m_state.BalanceLevel = session.balance;
     m_engine.SetOutputVolume(session.balance, 255, 255);

@@ -1,9 +1,11 @@
 #include "core/DataModule.h"
 
 #include "core/MainView.h"
+#include "core/Settings.h"
 #include "core/SharedState.h"
 #include "platform/Application.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QMenu>
 
@@ -40,6 +42,7 @@ constexpr int NextItem = 4;
 constexpr int StopItem = 5;
 constexpr int PlayItem = 6;
 constexpr int PreviousItem = 7;
+constexpr int OpenSeparator = 8;
 static_assert(std::size(MenuItems) == 11);
 
 } // namespace
@@ -62,6 +65,21 @@ void TDataModule1::createPopupMenu1()
         }
     }
     PopupMenu1->actions().at(ShuffleItem)->setCheckable(true);
+    // The loudness modes, before the window's own items.
+    auto *replayGain = new QMenu(QStringLiteral("ReplayGain"), PopupMenu1.get());
+    replayGain->menuAction()->setObjectName(QStringLiteral("replayGain"));
+    auto *modes = new QActionGroup(replayGain);
+    for (int mode = 0; mode <= int(ReplayGainMode::Auto); ++mode) {
+        const QString name = replayGainModeName(ReplayGainMode(mode));
+        QAction *action = replayGain->addAction(name);
+        action->setObjectName(u"replayGain" + name);
+        action->setCheckable(true);
+        action->setData(mode);
+        modes->addAction(action);
+        connect(action, &QAction::triggered, this,
+            [this, mode] { guarded([this, mode] { setReplayGainMode(ReplayGainMode(mode)); }); });
+    }
+    PopupMenu1->insertMenu(PopupMenu1->actions().at(OpenSeparator), replayGain);
     connect(PopupMenu1.get(), &QMenu::aboutToShow, this,
         [this] { guarded([this] { PopupMenu1Popup(); }); });
 }
@@ -76,6 +94,10 @@ void TDataModule1::PopupMenu1Popup()
     items.at(StopItem)->setEnabled(m_state.StopButtonUp);
     items.at(PlayItem)->setEnabled(m_state.PlayButtonUp);
     items.at(PreviousItem)->setEnabled(m_state.PreviousButtonUp);
+    if (const auto *modes = PopupMenu1->findChild<QMenu *>()) {
+        for (QAction *action : modes->actions())
+            action->setChecked(action->data().toInt() == int(m_state.ReplayGain));
+    }
 }
 
 void TDataModule1::AboutClick()
@@ -87,6 +109,9 @@ void TDataModule1::DataModuleFormshuffle1Click()
 {
     // The Shuffle button and the Next and Previous flags catch up at their next update.
     m_state.ShuffleMode = !m_state.ShuffleMode;
+    if (m_state.ReplayGain == ReplayGainMode::Auto)
+        applyReplayGain();
+    requeue();
     Q_EMIT shuffleChanged(m_state.ShuffleMode);
 }
 

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 
@@ -165,6 +166,36 @@ void SettingsStore::WriteValues(const std::vector<Value> &values)
         failedToSet(first.name);
 }
 
+namespace {
+
+constexpr const char *ReplayGainModeNames[] = {"Off", "Track", "Album", "Auto"};
+static_assert(std::size(ReplayGainModeNames) == size_t(ReplayGainMode::Auto) + 1);
+
+// Gains are whole or fractional dB; a value past the range takes its end.
+double readDecibels(const SettingsStore &store, const QString &name)
+{
+    bool ok = false;
+    const double value
+        = store.ReadString(QStringLiteral("REPLAYGAIN"), name, QString()).toDouble(&ok);
+    return ok ? std::clamp(value, -15.0, 15.0) : 0.0;
+}
+
+} // namespace
+
+QString replayGainModeName(ReplayGainMode mode)
+{
+    return QLatin1String(ReplayGainModeNames[size_t(mode)]);
+}
+
+ReplayGainMode replayGainModeOfName(const QString &name)
+{
+    for (size_t i = 0; i < std::size(ReplayGainModeNames); ++i) {
+        if (name.compare(QLatin1String(ReplayGainModeNames[i]), Qt::CaseInsensitive) == 0)
+            return ReplayGainMode(i);
+    }
+    return ReplayGainMode::Off;
+}
+
 void LoadSettings(SharedState &state, const SettingsStore &store,
     const std::function<void(QPoint)> &setPosition, const QString &programFolder, LoadScope scope)
 {
@@ -199,6 +230,14 @@ void LoadSettings(SharedState &state, const SettingsStore &store,
 
     state.TagEncoding
         = store.ReadString(QStringLiteral("TAGS"), QStringLiteral("Encoding"), QString());
+    if (start) {
+        state.ReplayGain = replayGainModeOfName(
+            store.ReadString(QStringLiteral("REPLAYGAIN"), QStringLiteral("Mode"), QString()));
+    }
+    state.ReplayGainPreamp = readDecibels(store, QStringLiteral("Preamp"));
+    state.ReplayGainPreventClipping
+        = store.ReadBool(QStringLiteral("REPLAYGAIN"), QStringLiteral("PreventClipping"), true);
+    state.ReplayGainFallback = readDecibels(store, QStringLiteral("FallbackGain"));
 
     state.SkinFolder = skinsFolder(programFolder) + u'/' + state.SkinName;
     if (!start)
@@ -227,6 +266,8 @@ void SaveRunState(SettingsStore &store, const SharedState &state, QPoint windowP
         {QStringLiteral("PLAYLIST"), QStringLiteral("Sorted"), flag(state.SortButtonUp)},
         {QStringLiteral("EQUALIZER"), QStringLiteral("Disabled"), flag(state.EqDisableButtonUp)},
         {QStringLiteral("EQUALIZER"), QStringLiteral("Open"), flag(state.EqualizerShown)},
+        {QStringLiteral("REPLAYGAIN"), QStringLiteral("Mode"),
+            replayGainModeName(state.ReplayGain)},
     });
 }
 

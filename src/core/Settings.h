@@ -11,6 +11,7 @@
 namespace zorvy {
 
 struct SharedState;
+enum class ReplayGainMode;
 
 /// The settings file: sections GENERAL, PLAYLIST, EQUALIZER and SKINS, every value a string.
 /// Reads see the file as it is at that moment; a missing, unreadable or corrupt file gives the
@@ -74,6 +75,11 @@ enum class LoadScope
 /// executable's) as in the build tree, unless only the installed data folder beside the
 /// program's (../share/zorvy/Skins from bin/) exists.
 QString skinsFolder(const QString &programFolder = QString());
+
+/// The stored names of the ReplayGain modes: "Off", "Track", "Album", "Auto".
+QString replayGainModeName(ReplayGainMode mode);
+/// The mode a stored name gives; Off for anything else.
+ReplayGainMode replayGainModeOfName(const QString &name);
 
 /// Reads the settings into state, in the fixed order: the values into their fields, SkinFolder
 /// (skinsFolder(programFolder) + "/" + SkinName),

@@ -15,6 +15,16 @@ inline constexpr int PlaylistRows = 28;
 /// The diode bar's segments, which show the position, the volume or the balance.
 inline constexpr int DiodeSegments = 18;
 
+/// How loud songs play by the gain their tags store: Auto takes the album's gain, or each
+/// song's own while shuffle plays songs of many albums.
+enum class ReplayGainMode
+{
+    Off,
+    Track,
+    Album,
+    Auto,
+};
+
 /// The state through which the windows and the controller meet. One instance lives for the
 /// whole run; tests start from a fresh one. Names and initial values are the program's own
 /// vocabulary, so they keep their capitalised spelling.
@@ -71,6 +81,10 @@ struct SharedState
     QString SkinFolder; // skinsFolder() + "/" + SkinName: program folder + "/Skins/" + SkinName
     /// The code page of 8-bit tag text; empty for Latin-1.
     QString TagEncoding;
+    ReplayGainMode ReplayGain = ReplayGainMode::Off;
+    double ReplayGainPreamp = 0; // dB, -15 to +15
+    bool ReplayGainPreventClipping = true;
+    double ReplayGainFallback = 0; // dB for songs without a stored gain, -15 to +15
 
     // Files found by the last music folder scan.
     QStringList FoundFiles;

@@ -17,10 +17,19 @@ void playAt(ControllerFixture &f, int index)
     f.clearCalls();
 }
 
+/// The fixture's file of "Song i", or nothing for an empty name.
+QString song(const ControllerFixture &f, const QString &name)
+{
+    if (name.isEmpty())
+        return QString();
+    const QString i = name.mid(5);
+    return f.dir.filePath(QStringLiteral("Artist %1 - Song %1.mp3").arg(i));
+}
+
 QString opened(const ControllerFixture &f)
 {
     const QStringList opens = f.engine.calls.filter(QStringLiteral("InputOpen "));
-    return opens.isEmpty() ? QString() : TDataModule1::LoosePath(opens.last().mid(10));
+    return opens.isEmpty() ? QString() : opens.last().mid(10);
 }
 
 } // namespace
@@ -82,30 +91,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("playing");
         QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("queued"); // what the engine is told follows the song
         QTest::addColumn<QString>("heard");
         QTest::addColumn<QString>("then");
 
-        QTest::newRow("end of the song") << 1 << "end"
-                                         << "Artist 2 - Song 2"
-                                         << "Artist 3 - Song 3";
-        QTest::newRow("next") << 1 << "next"
-                              << "Artist 2 - Song 2"
-                              << "Artist 3 - Song 3";
-        QTest::newRow("previous") << 1 << "previous"
-                                  << "Artist 0 - Song 0"
-                                  << "Artist 2 - Song 2";
-        QTest::newRow("first entry removed, end") << 0 << "end"
-                                                  << "Artist 1 - Song 1"
-                                                  << "Artist 2 - Song 2";
-        QTest::newRow("last entry removed, end stops") << 3 << "end"
-                                                       << ""
-                                                       << "";
+        // clang-format off
+        QTest::newRow("end of the song") << 1 << "end" << "Song 2" << "Song 2" << "Song 3";
+        QTest::newRow("next") << 1 << "next" << "Song 2" << "Song 2" << "Song 3";
+        QTest::newRow("previous") << 1 << "previous" << "Song 2" << "Song 0" << "Song 2";
+        QTest::newRow("first entry removed, end") << 0 << "end" << "Song 1" << "Song 1" << "Song 2";
+        QTest::newRow("last entry removed, end stops") << 3 << "end" << "" << "" << "";
+        // clang-format on
     }
 
     void removedSongIsFollowedByTheEntryThatTookItsPlace()
     {
         QFETCH(int, playing);
         QFETCH(QString, action);
+        QFETCH(QString, queued);
         QFETCH(QString, heard);
         QFETCH(QString, then);
         ControllerFixture f;
@@ -114,8 +117,10 @@ private Q_SLOTS:
 
         f.state.PlaylistSelection[0] = playing;
         f.module.removeSelectedEntries();
-        // What plays goes on; nothing is opened until it moves on.
-        QCOMPARE(f.engine.calls, QStringList());
+        // What plays goes on; nothing is opened until it moves on, and the engine is told to go
+        // on into the entry that took its place.
+        QCOMPARE(f.engine.calls, QStringList {QStringLiteral("queueNext ") + song(f, queued)});
+        f.clearCalls();
         QCOMPARE(f.state.NextButtonUp, !heard.isEmpty() || action != QLatin1String("end"));
 
         if (action == QLatin1String("end"))
@@ -124,7 +129,7 @@ private Q_SLOTS:
             f.module.nextCommand();
         else
             f.module.previousCommand();
-        QCOMPARE(opened(f), heard);
+        QCOMPARE(opened(f), song(f, heard));
         if (heard.isEmpty()) {
             QCOMPARE(f.engine.calls, QStringList {QStringLiteral("Stop")});
             return;
@@ -132,7 +137,92 @@ private Q_SLOTS:
         // Once heard, the list moves on from there as usual.
         f.clearCalls();
         f.module.SongEnded();
-        QCOMPARE(opened(f), then);
+        QCOMPARE(opened(f), song(f, then));
+    }
+
+    // While a song plays the engine knows which file follows it; whatever changes that tells
+    // the engine again, and the song that follows becomes current only when it is heard.
+    void theEngineKnowsWhatFollows_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("queued"); // after the change
+
+        // clang-format off
+        QTest::newRow("nothing") << "" << "Song 1";
+        QTest::newRow("repeat on") << "repeat" << "Song 0";
+        QTest::newRow("shuffle on draws") << "shuffle" << "Song 2";
+        QTest::newRow("sorted") << "sort" << "Song 1";
+        QTest::newRow("the follower removed") << "remove" << "Song 2";
+        QTest::newRow("stop") << "stop" << "";
+        // clang-format on
+    }
+
+    void theEngineKnowsWhatFollows()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, queued);
+        ControllerFixture f;
+        const QStringList paths = f.fill(3);
+        playAt(f, 0);
+        f.module.EnginePlaying();
+        QCOMPARE(f.engine.calls, QStringList {QStringLiteral("queueNext ") + paths[1]});
+        f.clearCalls();
+        f.randomResult = 2;
+        if (change == QLatin1String("repeat")) {
+            f.module.toggleRepeat();
+        } else if (change == QLatin1String("shuffle")) {
+            f.module.toggleShuffle();
+        } else if (change == QLatin1String("sort")) {
+            // Song 2 follows Song 0 until the sort puts Song 1 between them.
+            f.state.PlaylistFiles.assign({paths[0], paths[2], paths[1]});
+            f.module.setPlaylistSorted(true);
+        } else if (change == QLatin1String("remove")) {
+            f.state.PlaylistSelection[0] = 1;
+            f.module.removeSelectedEntries();
+        } else if (change == QLatin1String("stop")) {
+            f.module.StopClick();
+        }
+        const QStringList queues = f.engine.calls.filter(QStringLiteral("queueNext"));
+        if (change.isEmpty() || change == QLatin1String("stop")) {
+            QCOMPARE(queues, QStringList());
+            if (change.isEmpty())
+                return;
+            // A stop drops the queue in the engine; what comes next is chosen anew.
+            QCOMPARE(f.engine.calls.first(), QStringLiteral("Stop"));
+            return;
+        }
+        QCOMPARE(queues.last(), QStringLiteral("queueNext ") + song(f, queued));
+        if (change == QLatin1String("shuffle"))
+            QCOMPARE(f.drawCounts, QList<int> {3});
+
+        // The queued song is heard: it becomes current, and nothing is asked of the engine but
+        // the song after it.
+        f.clearCalls();
+        f.module.inputChanged(song(f, queued));
+        QCOMPARE(f.state.PlaylistFiles.at(f.module.CurrentIndex), song(f, queued));
+        QCOMPARE(
+            f.view.caption, QStringLiteral("[Zorvy] ") + TDataModule1::LoosePath(song(f, queued)));
+        QCOMPARE(f.view.text(MainView::TitleField), QStringLiteral("Song ") + queued.mid(5));
+        QCOMPARE(f.module.currentTrack().path, song(f, queued));
+        QCOMPARE(f.engine.calls.size(), 1);
+        QVERIFY(f.engine.calls.first().startsWith(QStringLiteral("queueNext")));
+    }
+
+    // Shuffle draws once for the song that follows: a song's end plays that entry even when
+    // the engine could not go on into it.
+    void aSongsEndTakesTheQueuedDraw()
+    {
+        ControllerFixture f;
+        const QStringList paths = f.fill(3);
+        f.state.ShuffleMode = true;
+        playAt(f, 0);
+        f.randomResult = 2;
+        f.module.EnginePlaying();
+        QCOMPARE(f.drawCounts, QList<int> {3});
+        f.randomResult = 1;
+        f.module.SongEnded();
+        QCOMPARE(opened(f), paths[2]);
+        QCOMPARE(f.drawCounts, QList<int> {3});
     }
 
     // Entries added to a sorted list before the current song: the current mark stays on it,
@@ -165,7 +255,7 @@ private Q_SLOTS:
         QVERIFY(f.engine.calls.filter(QStringLiteral("InputOpen")).isEmpty());
 
         f.module.SongEnded();
-        QCOMPARE(opened(f), QStringLiteral("tagged"));
+        QCOMPARE(opened(f), f.dir.filePath(QStringLiteral("tagged.mp3")));
     }
 };
 

@@ -93,6 +93,8 @@ private Q_SLOTS:
     void everySettingRoundTrips();
     void runStateWrittenInOrder();
     void stringsAsStored();
+    void replayGain_data();
+    void replayGain();
     void failedWrite_data();
     void failedWrite();
     void corruptFileGivesDefaults();
@@ -224,7 +226,8 @@ void TestSettings::runStateWrittenInOrder()
     SaveRunState(store, state, QPoint(31, 42));
     QCOMPARE(readFile(m_fileName),
         QByteArray("[GENERAL]\nShuffleMode=1\nRepeatMode=0\nPosLeft=31\nPosTop=42\n"
-                   "[PLAYLIST]\nOpen=1\nSorted=0\n[EQUALIZER]\nDisabled=1\nOpen=0\n"));
+                   "[PLAYLIST]\nOpen=1\nSorted=0\n[EQUALIZER]\nDisabled=1\nOpen=0\n"
+                   "[REPLAYGAIN]\nMode=Off\n"));
 
     SharedState next;
     ReadShuffleRepeat(store, next);
@@ -433,6 +436,51 @@ void TestSettings::skinsBesideOrInstalled()
     SharedState state;
     LoadSettings(state, SettingsStore(m_fileName), {}, root.filePath(QStringLiteral("bin")));
     QCOMPARE(state.SkinFolder, root.filePath(found + QStringLiteral("/Zorvy")));
+}
+
+void TestSettings::replayGain_data()
+{
+    QTest::addColumn<QByteArray>("section");
+    QTest::addColumn<ReplayGainMode>("mode");
+    QTest::addColumn<double>("preamp");
+    QTest::addColumn<bool>("preventClipping");
+    QTest::addColumn<double>("fallback");
+
+    QTest::newRow("nothing stored") << QByteArray() << ReplayGainMode::Off << 0.0 << true << 0.0;
+    QTest::newRow("as written") << QByteArray(
+        "Mode=Album\nPreamp=-3.5\nPreventClipping=0\nFallbackGain=6")
+                                << ReplayGainMode::Album << -3.5 << false << 6.0;
+    QTest::newRow("any case, ends of the range")
+        << QByteArray("Mode=auto\nPreamp=40\nFallbackGain=-99") << ReplayGainMode::Auto << 15.0
+        << true << -15.0;
+    QTest::newRow("no number, no mode") << QByteArray("Mode=Loud\nPreamp=x\nFallbackGain=")
+                                        << ReplayGainMode::Off << 0.0 << true << 0.0;
+}
+
+void TestSettings::replayGain()
+{
+    QFETCH(QByteArray, section);
+    QFETCH(ReplayGainMode, mode);
+    QFETCH(double, preamp);
+    QFETCH(bool, preventClipping);
+    QFETCH(double, fallback);
+    QVERIFY(QDir().mkpath(QFileInfo(m_fileName).path()));
+    QFile file(m_fileName);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[REPLAYGAIN]\n" + section + "\n");
+    file.close();
+    SharedState state;
+    LoadSettings(state, SettingsStore(m_fileName), {});
+    QCOMPARE(state.ReplayGain, mode);
+    QCOMPARE(state.ReplayGainPreamp, preamp);
+    QCOMPARE(state.ReplayGainPreventClipping, preventClipping);
+    QCOMPARE(state.ReplayGainFallback, fallback);
+    // The mode chosen in the menu is kept by the close.
+    state.ReplayGain = ReplayGainMode::Track;
+    SettingsStore store(m_fileName);
+    SaveRunState(store, state, QPoint());
+    QCOMPARE(store.ReadString(QStringLiteral("REPLAYGAIN"), QStringLiteral("Mode"), QString()),
+        QStringLiteral("Track"));
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

@@ -320,7 +320,7 @@ private Q_SLOTS:
         QCOMPARE(program.settingsText(),
             QByteArray(
                 "[GENERAL]\nShuffleMode=1\nRepeatMode=0\nPosLeft=123\nPosTop=45\n[PLAYLIST]\n"
-                "Open=0\nSorted=0\n[EQUALIZER]\nDisabled=1\nOpen=0\n"));
+                "Open=0\nSorted=0\n[EQUALIZER]\nDisabled=1\nOpen=0\n[REPLAYGAIN]\nMode=Off\n"));
     }
 
     void isMpegFile_data()
