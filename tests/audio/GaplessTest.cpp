@@ -278,7 +278,9 @@ private Q_SLOTS:
         engine.Play();
         QVERIFY(recorder.waitForState(3, 5000));
         QVERIFY(recorder.changes.isEmpty());
-        QTest::qWait(100);
+        // c's end (a's would be 1.5), once the last time code waits out the limit of ten a
+        // second.
+        QTest::qWait(300);
         QVERIFY2(qAbs(recorder.lastPosition() - 1.0) < 0.1,
             qPrintable(QString::number(recorder.lastPosition())));
     }
