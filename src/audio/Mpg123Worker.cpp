@@ -311,7 +311,8 @@ void Mpg123Engine::Worker::stop(quint64 knownInput)
     if (m_hasInput && knownInput != m_inputGeneration)
         reportInputChange();
     if (m_fileOutput) {
-        // A file output stays open: what is played within the engine's life lands in one file.
+        // A file output stays open: the songs played within the engine's life land in one
+        // file, until one of another format starts a new file (a WAV header has one format).
         if (m_outputStarted)
             out123_drop(m_output.get());
     } else {

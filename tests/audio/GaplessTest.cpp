@@ -254,6 +254,35 @@ private Q_SLOTS:
         QVERIFY(readWav(wav).samples == joined(decodeWhole(m_a), decodeWhole(m_c)));
     }
 
+    // A seek in the last moment of a song, when the next one's first samples are already
+    // written but not heard, lands in the song shown, and the next one still follows it.
+    void seekJustBeforeTheJoin()
+    {
+        Mpg123Engine engine(nullptr, "test");
+        EngineRecorder recorder(engine);
+        engine.InputOpen(m_b); // 1.5 s
+        engine.queueNext(m_c);
+        engine.Play();
+        QVERIFY(recorder.waitForState(1, 2000));
+        QTest::qWait(1340);
+        QVERIFY(recorder.changes.isEmpty());
+        const qsizetype seekAt = recorder.log.size();
+        engine.InputSeek(1, 2);
+        QVERIFY(recorder.waitForState(3, 4000));
+        QTest::qWait(200);
+        QCOMPARE(recorder.changes, QStringList {m_c});
+        QCOMPARE(recorder.states, (QVector<int> {1, 3}));
+        const QStringList after = recorder.log.mid(seekAt);
+        QVERIFY2(
+            !after.isEmpty() && after.front().startsWith("time 0.7"), qPrintable(after.join(", ")));
+        const qsizetype change = after.indexOf("changed " + m_c);
+        QVERIFY(change > 0);
+        QVERIFY(after.mid(change).contains("time 0.00"));
+        // b's second half, then c: about 0.75 s and 1 s.
+        QVERIFY2(qAbs(recorder.clock.elapsed() - (1340 + 1750 + 200)) < 400,
+            qPrintable(QString::number(recorder.clock.elapsed())));
+    }
+
     // A Stop drops what is queued, and one sent while the engine goes on into the queued input
     // still leaves the player knowing which input it stopped.
     void stopDropsTheQueue()
@@ -278,7 +307,9 @@ private Q_SLOTS:
         engine.Play();
         QVERIFY(recorder.waitForState(3, 5000));
         QVERIFY(recorder.changes.isEmpty());
-        QTest::qWait(100);
+        // c's end (a's would be 1.5), once the last time code waits out the limit of ten a
+        // second.
+        QTest::qWait(300);
         QVERIFY2(qAbs(recorder.lastPosition() - 1.0) < 0.1,
             qPrintable(QString::number(recorder.lastPosition())));
     }
