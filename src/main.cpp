@@ -7,6 +7,7 @@
 #include "platform/Application.h"
 #include "platform/FilePath.h"
 #include "platform/QuitSignals.h"
+#include "platform/Version.h"
 #include "ui/main/MainForm.h"
 #include "ui/main/PlayerCommands.h"
 #include "ui/main/StartUpReads.h"
@@ -55,7 +56,7 @@ int finish(const zorvy::CommandLine &commandLine)
 void nameTheProgram()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Zorvy"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(ZORVY_VERSION));
+    QCoreApplication::setApplicationVersion(QLatin1String(zorvy::ProgramVersion));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The real program as separate processes: a running player and the commands sent to it.
 #include "AudioFixtures.h"
+#include "platform/Version.h"
 
 #include <QDir>
 #include <QProcess>
@@ -87,7 +88,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("error");
         QTest::newRow("help") << QStringList {"--help"} << 0 << "--play-pause"
                               << "";
-        QTest::newRow("version") << QStringList {"--version"} << 0 << "Zorvy "
+        // The version the build was configured with, as the captions carry it.
+        QTest::newRow("version") << QStringList {"--version"} << 0
+                                 << QStringLiteral("Zorvy ") + zorvy::ProgramVersion + '\n'
                                  << "";
         QTest::newRow("status, no player") << QStringList {"--status"} << 1 << ""
                                            << "no player runs";

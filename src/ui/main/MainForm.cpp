@@ -2,6 +2,7 @@
 
 #include "audio/AudioEngine.h"
 #include "platform/Dialogs.h"
+#include "platform/Version.h"
 #include "skin/SkinLayout.h"
 #include "ui/about/AboutForm.h"
 #include "ui/config/ConfigForm.h"
@@ -19,7 +20,7 @@ TMainForm::TMainForm(SharedState &state, QWidget *parent)
     : SkinnedWindow(skinfiles::MainWindowSkin, parent)
     , m_state(state)
 {
-    setWindowTitle(QStringLiteral("Zorvy 0.93"));
+    setWindowTitle(QLatin1String(ProgramTitle));
     move(252, 549);
     setFaceSize(QSize(350, 200));
     connect(this, &SkinnedWindow::moved, this, &TMainForm::dockWindows);

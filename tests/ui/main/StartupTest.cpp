@@ -3,6 +3,7 @@
 #include "core/Settings.h"
 #include "core/SharedState.h"
 #include "platform/FilePath.h"
+#include "platform/Version.h"
 #include "skin/SkinFiles.h"
 #include "skin/SkinLayout.h"
 #include "support/FakeEngine.h"
@@ -120,6 +121,9 @@ private Q_SLOTS:
     {
         Program program;
         Player player(program);
+        // Created with the name and the version that --version prints.
+        QCOMPARE(
+            player.form.windowTitle(), QStringLiteral("Zorvy ") + QLatin1String(ProgramVersion));
         QVERIFY(player.form.FormCreate(player.settings, program.folder.path()));
         QCOMPARE(player.form.pos(), QPoint(200, 200));
         QCOMPARE(player.form.size(), program.skin.size(QStringLiteral("main.bmp")));
@@ -127,7 +131,9 @@ private Q_SLOTS:
         QVERIFY(!player.state.PlaylistFiles.sorted());
         QVERIFY(player.state.ExtLoad);
         QCOMPARE(player.state.SkinFolder, program.folder.path() + QStringLiteral("/Skins/Zorvy"));
-        QCOMPARE(player.form.HelpText, QStringLiteral("Zorvy 0.93 by the Zorvy developers"));
+        QCOMPARE(player.form.HelpText,
+            QStringLiteral("Zorvy ") + QLatin1String(ProgramVersion)
+                + QStringLiteral(" by the Zorvy developers"));
         // The application's title, until a song sets the captions.
         QCOMPARE(player.form.windowTitle(), QStringLiteral("[Zorvy]"));
         QVERIFY(!QFile::exists(program.settingsFile()));
