@@ -83,7 +83,10 @@ bool TMainForm::ReloadSkins()
 
 void TMainForm::SetCaptions(const QString &caption)
 {
+    m_songCaption = caption;
     setWindowTitle(caption);
+    if (PlayListForm)
+        PlayListForm->setWindowTitle(caption);
     if (ConfigForm)
         ConfigForm->setWindowTitle(caption);
 }
