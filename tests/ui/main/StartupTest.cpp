@@ -12,6 +12,7 @@
 #include "ui/main/MainForm.h"
 #include "ui/main/StartUpReads.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -481,6 +482,32 @@ private Q_SLOTS:
         StartedPlayer player(program);
         player.controller.DataModule1Create(player.settings);
         QCOMPARE(player.state.PlaylistFiles.items(), (QStringList {"/music/a.mp3", raw}));
+    }
+
+    // A kill during the last run's saves left their temporaries beside the settings; the
+    // start takes the stored session all the same and removes them.
+    void startRemovesWhatKilledSavesLeft()
+    {
+        Program program;
+        {
+            StartedPlayer player(program);
+            player.controller.DataModule1Create(player.settings);
+            player.state.PlaylistFiles.assign({QStringLiteral("/music/a.mp3")});
+            player.form.close();
+        }
+        const QDir folder(program.config.path());
+        const QStringList left {QStringLiteral("Zorvy.conf.AbCdEf"), QStringLiteral(".zorvy-2kq9")};
+        for (const QString &name : left) {
+            QFile file(folder.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.setFileTime(
+                QDateTime::currentDateTime().addSecs(-600), QFileDevice::FileModificationTime));
+        }
+        StartedPlayer player(program);
+        player.controller.DataModule1Create(player.settings);
+        QCOMPARE(player.state.PlaylistFiles.items(), QStringList {QStringLiteral("/music/a.mp3")});
+        for (const QString &name : left)
+            QVERIFY2(!folder.exists(name), qPrintable(name));
     }
 
     void scanShowsItsProgressInTotal()
