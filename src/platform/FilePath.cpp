@@ -21,8 +21,12 @@ namespace zorvy {
 namespace {
 
 constexpr char16_t EscapeBase = 0xDC00;
-// replaceFile()'s temporaries: this, then a random number in base 36.
+// replaceFile()'s temporaries: this, then a random 32-bit number in base 36 (at most seven
+// digits).
 constexpr char TemporaryPrefix[] = ".zorvy-";
+constexpr qsizetype TemporaryDigits = 7;
+// QSaveFile's: the file's name, a dot, then six random letters or digits.
+constexpr qsizetype SaveFileLetters = 6;
 constexpr char16_t Replacement = 0xFFFD;
 
 bool isContinuation(uchar byte)
@@ -355,12 +359,13 @@ bool isTemporaryName(const QByteArray &name, const QList<QByteArray> &saved)
 {
     const QByteArrayView prefix(TemporaryPrefix);
     if (name.startsWith(prefix)) {
-        return name.size() - prefix.size() <= 7
+        return name.size() - prefix.size() <= TemporaryDigits
             && allOf(QByteArrayView(name).sliced(prefix.size()),
                 [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
     }
     for (const QByteArray &file : saved) {
-        if (name.size() == file.size() + 7 && name.startsWith(file) && name.at(file.size()) == '.'
+        if (name.size() == file.size() + 1 + SaveFileLetters && name.startsWith(file)
+            && name.at(file.size()) == '.'
             && allOf(QByteArrayView(name).sliced(file.size() + 1), [](char c) {
                    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')
                        || (c >= 'A' && c <= 'Z');
