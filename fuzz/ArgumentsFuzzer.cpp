@@ -71,6 +71,7 @@ QStringList argumentsOf(const QByteArray &bytes)
 void checkCommandLine(const QStringList &arguments)
 {
     asksForTextOnly(arguments);
+    const bool asksPlayer = asksRunningPlayerOnly(arguments);
     const CommandLine line = parseCommandLine(arguments);
     if (line.exitNow) {
         FUZZ_CHECK(line.exitCode == 0 ? !line.output.isEmpty() : !line.error.isEmpty());
@@ -78,12 +79,18 @@ void checkCommandLine(const QStringList &arguments)
     }
     for (const QString &file : line.files)
         FUZZ_CHECK(file.startsWith(u'/'));
+    bool asks = false;
     for (const RemoteCommand &command : line.commands) {
         if (command.name == QLatin1String("volume")) {
             const int percent = command.argument.toInt();
             FUZZ_CHECK(percent >= 0 && percent <= 100);
         }
+        asks = asks || command.name == QLatin1String("status")
+            || command.name == QLatin1String("quit");
     }
+    // A start taken for a question to the running player has one for it, and only such a
+    // start never becomes the player.
+    FUZZ_CHECK(asksPlayer == asks);
 }
 
 void checkBusInputs(const QStringList &arguments, qint64 position)

@@ -7,6 +7,7 @@
 #include "platform/Application.h"
 #include "platform/FilePath.h"
 #include "platform/QuitSignals.h"
+#include "platform/Version.h"
 #include "ui/main/MainForm.h"
 #include "ui/main/PlayerCommands.h"
 #include "ui/main/StartUpReads.h"
@@ -44,6 +45,16 @@ void preferSocketPuts()
         qputenv("QT_XCB_NO_MITSHM", "1");
 }
 
+// Hands the files and the commands over to the running player and prints its answer.
+int handOver(zorvy::LocalSocketInstance &instance, const zorvy::CommandLine &commandLine)
+{
+    QByteArray reply;
+    const bool delivered = instance.sendArguments(commandLine.files)
+        && instance.sendCommands(commandLine.commands, &reply);
+    std::fwrite(reply.constData(), 1, size_t(reply.size()), stdout);
+    return delivered ? 0 : 1;
+}
+
 // Prints what the command line asked for and gives the program's exit code.
 int finish(const zorvy::CommandLine &commandLine)
 {
@@ -55,7 +66,7 @@ int finish(const zorvy::CommandLine &commandLine)
 void nameTheProgram()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Zorvy"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(ZORVY_VERSION));
+    QCoreApplication::setApplicationVersion(QLatin1String(zorvy::ProgramVersion));
 }
 
 } // namespace
@@ -69,6 +80,22 @@ int main(int argc, char **argv)
         QCoreApplication textOnly(argc, argv);
         nameTheProgram();
         return finish(parseCommandLine(pathArguments(argc, argv)));
+    }
+    // A question to the running player needs no display either, and never takes the instance
+    // lock, not even for the moment a start that finds no player would hold it: a player
+    // starting then would find it taken and hand its files over to a start about to end.
+    if (asksRunningPlayerOnly(pathArguments(argc, argv))) {
+        QCoreApplication question(argc, argv);
+        nameTheProgram();
+        const CommandLine commandLine = parseCommandLine(pathArguments(argc, argv));
+        if (commandLine.exitNow)
+            return finish(commandLine);
+        if (!LocalSocketInstance::playerRuns()) {
+            std::fputs("zorvy: no player runs\n", stderr);
+            return 1;
+        }
+        LocalSocketInstance instance;
+        return handOver(instance, commandLine);
     }
     // The skin and the fonts are read while the application connects to the display; not by
     // a start that finds a player running, which will most likely only hand over to it.
@@ -89,17 +116,8 @@ int main(int argc, char **argv)
         return finish(commandLine);
 
     auto instance = std::make_unique<LocalSocketInstance>();
-    if (!instance->tryBecomePrimary()) {
-        QByteArray reply;
-        const bool delivered = instance->sendArguments(commandLine.files)
-            && instance->sendCommands(commandLine.commands, &reply);
-        std::fwrite(reply.constData(), 1, size_t(reply.size()), stdout);
-        return delivered ? 0 : 1;
-    }
-    if (commandLine.needsRunningPlayer) {
-        std::fputs("zorvy: no player runs\n", stderr);
-        return 1;
-    }
+    if (!instance->tryBecomePrimary())
+        return handOver(*instance, commandLine);
     if (startUpReads)
         startUpReads->becomePlayer();
 

@@ -13,6 +13,8 @@ namespace zorvy {
 
 void TDataModule1::DataModule1Create(const SettingsStore &settings)
 {
+    // The one start of the player: what saves killed midway left beside the settings goes.
+    removeStaleSaves(settings);
     if (const QString message = Vumeter1.OpenMixer(); !message.isEmpty())
         Dialogs::instance().showMessage(Dialogs::Icon::Information, QString(), message);
     VUTimer.start();

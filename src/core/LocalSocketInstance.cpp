@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 
 namespace zorvy {
 
@@ -161,6 +162,20 @@ QString LocalSocketInstance::socketPath()
 {
     const QString folder = socketFolder();
     return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + QLatin1String(SocketName);
+}
+
+bool LocalSocketInstance::playerRuns()
+{
+    const QString folder = socketFolder();
+    if (folder.isEmpty())
+        return false;
+    const QLockFile lock(folder + QLatin1Char('/') + QLatin1String(LockName));
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    // A lock whose process is gone was left by a player that crashed.
+    return lock.getLockInfo(&pid, &host, &application) && pid > 0
+        && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
 }
 
 bool LocalSocketInstance::tryBecomePrimary()

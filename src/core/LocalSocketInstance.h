@@ -60,6 +60,11 @@ public:
     /// out of the alphabet, an argument that holds a zero byte or is too long).
     static QByteArray commandMessage(const RemoteCommand &command);
 
+    /// Whether a live process holds the instance lock: a player that runs, or one about to
+    /// listen. The lock is only read, never taken, so a start that asks this never stands in
+    /// the way of a player starting meanwhile.
+    static bool playerRuns();
+
     /// The folder that holds the socket and the lock; empty when no private folder can be had.
     static QString socketFolder();
     static QString socketPath();

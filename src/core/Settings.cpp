@@ -1,5 +1,6 @@
 #include "core/Settings.h"
 
+#include "core/EqualizerPresets.h"
 #include "core/PlaylistFile.h"
 #include "core/SharedState.h"
 #include "platform/FilePath.h"
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <chrono>
 #include <iterator>
 #include <limits>
 #include <stdexcept>
@@ -323,6 +325,19 @@ Session ReadSession(const SettingsStore &store)
     session.current = within(QStringLiteral("PLAYLIST"), QStringLiteral("Current"), -1,
         std::numeric_limits<int>::max(), -1);
     return session;
+}
+
+void removeStaleSaves(const SettingsStore &store)
+{
+    // A save writes its temporary in one go and gives it the file's name at once: a
+    // temporary untouched for a minute has no writer left. Looking for a process that holds it
+    // open would cost a walk over every process and still miss a writer between two calls.
+    constexpr std::chrono::seconds Stale(60);
+    const QFileInfo settings(store.fileName());
+    removeStaleTemporaries(settings.absolutePath(),
+        {settings.fileName(), QFileInfo(sessionPlaylistFile(store)).fileName(),
+            QFileInfo(EqualizerPresets::defaultFileName()).fileName()},
+        Stale);
 }
 
 } // namespace zorvy

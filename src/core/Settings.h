@@ -125,4 +125,9 @@ void SaveSession(SettingsStore &store, const Session &session, const QStringList
 /// The stored session; values out of range give the defaults.
 Session ReadSession(const SettingsStore &store);
 
+/// Removes, from the settings file's folder, the temporaries that saves of the settings file,
+/// the session playlist and the equalizer's presets leave when the program is killed midway;
+/// only those a minute old, since one that is younger may be one that a save writes now.
+void removeStaleSaves(const SettingsStore &store);
+
 } // namespace zorvy

@@ -32,20 +32,33 @@ constexpr Action Actions[] = {
 };
 
 const char *const TextOnlyOptions[] = {"-h", "--help", "--help-all", "-v", "--version", "-?"};
+// The options that only ask the running player.
+const char *const RunningPlayerOptions[] = {"--quit", "--status"};
 
-} // namespace
-
-bool asksForTextOnly(const QStringList &arguments)
+// Whether one of the options is among the arguments, before a "--".
+template<size_t N> bool hasOption(const QStringList &arguments, const char *const (&options)[N])
 {
     for (const QString &argument : arguments) {
         if (argument == QLatin1String("--"))
             return false;
-        for (const char *option : TextOnlyOptions) {
+        for (const char *option : options) {
             if (argument == QLatin1String(option))
                 return true;
         }
     }
     return false;
+}
+
+} // namespace
+
+bool asksForTextOnly(const QStringList &arguments)
+{
+    return hasOption(arguments, TextOnlyOptions);
+}
+
+bool asksRunningPlayerOnly(const QStringList &arguments)
+{
+    return hasOption(arguments, RunningPlayerOptions);
 }
 
 CommandLine parseCommandLine(const QStringList &arguments)
@@ -114,11 +127,9 @@ CommandLine parseCommandLine(const QStringList &arguments)
         if (parser.isSet(actions.at(i)))
             result.commands.append({QLatin1String(Actions[i].name), QString()});
     }
-    result.needsRunningPlayer = parser.isSet(QStringLiteral("quit"));
     if (parser.isSet(status)) {
         // Answered last: what the other commands changed shows once their reports are in.
         result.commands.append({QStringLiteral("status"), QString()});
-        result.needsRunningPlayer = true;
     }
     return result;
 }

@@ -21,13 +21,16 @@ struct CommandLine
     QStringList files;
     /// Commands for the running player, in the order they are carried out.
     QList<RemoteCommand> commands;
-    /// "--status" or "--quit": these need a running player and never start one.
-    bool needsRunningPlayer = false;
 };
 
 /// Whether the arguments (after the program's name) ask for the help or the version only, which
 /// are printed without a window, a display or a running player.
 bool asksForTextOnly(const QStringList &arguments);
+
+/// Whether the arguments ask the running player something that never starts one ("--status",
+/// "--quit"). Such a start needs no display, and must never take the running player's place:
+/// a player starting meanwhile would find the place taken and hand its files over to it.
+bool asksRunningPlayerOnly(const QStringList &arguments);
 
 /// Reads the arguments after the program's name. Paths come back absolute.
 CommandLine parseCommandLine(const QStringList &arguments);

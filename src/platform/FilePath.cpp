@@ -5,10 +5,12 @@
 #include <QRandomGenerator>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,6 +21,12 @@ namespace zorvy {
 namespace {
 
 constexpr char16_t EscapeBase = 0xDC00;
+// replaceFile()'s temporaries: this, then a random 32-bit number in base 36 (at most seven
+// digits).
+constexpr char TemporaryPrefix[] = ".zorvy-";
+constexpr qsizetype TemporaryDigits = 7;
+// QSaveFile's: the file's name, a dot, then six random letters or digits.
+constexpr qsizetype SaveFileLetters = 6;
 constexpr char16_t Replacement = 0xFFFD;
 
 bool isContinuation(uchar byte)
@@ -311,8 +319,8 @@ bool replaceFile(const QString &path, const QByteArray &bytes)
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary
-            = folder + ".zorvy-" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        temporary = folder + TemporaryPrefix
+            + QByteArray::number(QRandomGenerator::global()->generate(), 36);
         fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             return fail();
@@ -338,6 +346,60 @@ bool replaceFile(const QString &path, const QByteArray &bytes)
         return fail();
     }
     return true;
+}
+
+namespace {
+
+bool allOf(QByteArrayView text, bool (*test)(char))
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), test);
+}
+
+bool isTemporaryName(const QByteArray &name, const QList<QByteArray> &saved)
+{
+    const QByteArrayView prefix(TemporaryPrefix);
+    if (name.startsWith(prefix)) {
+        return name.size() - prefix.size() <= TemporaryDigits
+            && allOf(QByteArrayView(name).sliced(prefix.size()),
+                [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
+    }
+    for (const QByteArray &file : saved) {
+        if (name.size() == file.size() + 1 + SaveFileLetters && name.startsWith(file)
+            && name.at(file.size()) == '.'
+            && allOf(QByteArrayView(name).sliced(file.size() + 1), [](char c) {
+                   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')
+                       || (c >= 'A' && c <= 'Z');
+               }))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void removeStaleTemporaries(
+    const QString &folder, const QStringList &names, std::chrono::seconds olderThan)
+{
+    const QByteArray path = pathToBytes(folder) + '/';
+    QList<QByteArray> saved;
+    for (const QString &name : names)
+        saved.append(pathToBytes(name));
+    DIR *directory = ::opendir(path.constData());
+    if (!directory)
+        return;
+    const time_t now = ::time(nullptr);
+    while (const dirent *entry = ::readdir(directory)) {
+        const QByteArray name(entry->d_name);
+        if (!isTemporaryName(name, saved))
+            continue;
+        const QByteArray file = path + name;
+        struct stat st;
+        // A temporary in the future (the clock was set back) may still be written: it stays.
+        if (::lstat(file.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_mtime <= now
+            && now - st.st_mtime > olderThan.count())
+            ::unlink(file.constData());
+    }
+    ::closedir(directory);
 }
 
 void reportFailedWrite(const QString &path, const QString &reason)

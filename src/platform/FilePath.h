@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <chrono>
+
 namespace zorvy {
 
 // File names are bytes, and not every name is valid UTF-8 (collections copied from other
@@ -58,6 +60,12 @@ int openPath(const QString &path, int flags);
 /// leaves the old file whole. A replaced file keeps its permissions; a link keeps pointing to
 /// the file it names. False when it could not be done; the reason then goes to stderr.
 bool replaceFile(const QString &path, const QByteArray &bytes);
+/// Removes from folder what saves that were killed midway left there: replaceFile()'s
+/// temporaries, and QSaveFile's of the files named (the name, a dot and six letters or
+/// digits), once last written longer than olderThan ago. Other files, and whatever is no
+/// regular file, stay. A file that cannot be removed stays too, silently.
+void removeStaleTemporaries(
+    const QString &folder, const QStringList &names, std::chrono::seconds olderThan);
 /// Tells on stderr that a file the program keeps could not be written, and why: the one trace
 /// left where no window can show it (a close at logout, a run from a script).
 void reportFailedWrite(const QString &path, const QString &reason);

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include <sys/resource.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 using namespace zorvy;
@@ -104,6 +105,8 @@ private Q_SLOTS:
     void farPositionStaysWithinReach();
     void skinsBesideOrInstalled_data();
     void skinsBesideOrInstalled();
+    void staleSavesGo_data();
+    void staleSavesGo();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -481,6 +484,76 @@ void TestSettings::replayGain()
     SaveRunState(store, state, QPoint());
     QCOMPARE(store.ReadString(QStringLiteral("REPLAYGAIN"), QStringLiteral("Mode"), QString()),
         QStringLiteral("Track"));
+}
+
+void TestSettings::staleSavesGo_data()
+{
+    QTest::addColumn<QString>("name"); // in the settings file's folder
+    QTest::addColumn<QString>("kind"); // file, folder or link (to an old file elsewhere)
+    QTest::addColumn<int>("age"); // seconds since it was last written
+    QTest::addColumn<bool>("removed");
+    // What a kill during a save leaves: QSaveFile's temporaries of the settings and the
+    // presets, replaceFile()'s of the session playlist.
+    QTest::newRow("settings' temporary") << "Zorvy.conf.AbCdEf"
+                                         << "file" << 3600 << true;
+    QTest::newRow("presets' temporary") << "Equalizer.conf.xYzqWe"
+                                        << "file" << 61 << true;
+    QTest::newRow("playlist's temporary") << ".zorvy-1z141z3"
+                                          << "file" << 3600 << true;
+    QTest::newRow("digits in the settings' temporary") << "Zorvy.conf.a1B2c3"
+                                                       << "file" << 3600 << true;
+    // A save under way writes its temporary now.
+    QTest::newRow("settings' temporary, being written") << "Zorvy.conf.AbCdEf"
+                                                        << "file" << 0 << false;
+    QTest::newRow("playlist's temporary, 50 s old") << ".zorvy-k3j"
+                                                    << "file" << 50 << false;
+    QTest::newRow("written in the future") << "Zorvy.conf.AbCdEf"
+                                           << "file" << -3600 << false;
+    // Not ours, or not a temporary.
+    QTest::newRow("the settings") << "Zorvy.conf"
+                                  << "file" << 3600 << false;
+    QTest::newRow("the session playlist") << "Zorvy.m3u"
+                                          << "file" << 3600 << false;
+    QTest::newRow("another file's temporary") << "Other.conf.AbCdEf"
+                                              << "file" << 3600 << false;
+    QTest::newRow("a backup") << "Zorvy.conf.bak"
+                              << "file" << 3600 << false;
+    QTest::newRow("seven letters") << "Zorvy.conf.AbCdEfG"
+                                   << "file" << 3600 << false;
+    QTest::newRow("not base 36") << ".zorvy-Backup"
+                                 << "file" << 3600 << false;
+    QTest::newRow("a folder") << ".zorvy-abc"
+                              << "folder" << 3600 << false;
+    QTest::newRow("a link") << "Zorvy.conf.AbCdEf"
+                            << "link" << 3600 << false;
+}
+
+// The start removes what killed saves left beside the settings, and nothing else.
+void TestSettings::staleSavesGo()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(int, age);
+    QFETCH(bool, removed);
+    const QString folder = QFileInfo(m_fileName).absolutePath();
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + u'/' + name;
+    const QString elsewhere = m_dir->filePath(QStringLiteral("elsewhere"));
+    writeFile(elsewhere, "old");
+    if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(path));
+    else if (kind == QLatin1String("link"))
+        QVERIFY(QFile::link(elsewhere, path));
+    else
+        writeFile(path, "cut");
+    const timeval when {::time(nullptr) - age, 0};
+    const timeval times[2] {when, when};
+    for (const QString &file : {path, elsewhere})
+        QCOMPARE(::utimes(QFile::encodeName(file).constData(), times), 0);
+
+    removeStaleSaves(SettingsStore(m_fileName));
+    QCOMPARE(QFileInfo(path).exists() || QFileInfo(path).isSymLink(), !removed);
+    QVERIFY(QFile::exists(elsewhere));
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

@@ -1,10 +1,14 @@
 // The real program as separate processes: a running player and the commands sent to it.
 #include "AudioFixtures.h"
+#include "platform/Version.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFileSystemWatcher>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -68,6 +72,19 @@ private:
         return QString();
     }
 
+    // Asks until the answer for key is value, or timeoutMs have passed on the clock: the last
+    // answer. Each question is a process of its own, whose time QTRY's count of steps misses.
+    QString statusWithin(const QString &key, const QString &value, int timeoutMs)
+    {
+        const QDeadlineTimer deadline(timeoutMs);
+        QString answer = status(key);
+        while (answer != value && !deadline.hasExpired()) {
+            QTest::qWait(50);
+            answer = status(key);
+        }
+        return answer;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -87,7 +104,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("error");
         QTest::newRow("help") << QStringList {"--help"} << 0 << "--play-pause"
                               << "";
-        QTest::newRow("version") << QStringList {"--version"} << 0 << "Zorvy "
+        // The version the build was configured with, as the captions carry it.
+        QTest::newRow("version") << QStringList {"--version"} << 0
+                                 << QStringLiteral("Zorvy ") + zorvy::ProgramVersion + '\n'
                                  << "";
         QTest::newRow("status, no player") << QStringList {"--status"} << 1 << ""
                                            << "no player runs";
@@ -115,6 +134,22 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(runtimeDir() + "/zorvy.socket"));
     }
 
+    // With no player, a question neither takes the instance lock nor listens, not even for a
+    // moment: a player starting meanwhile would find its place taken and hand its files over
+    // to a start that is about to end.
+    void questionsLeaveTheInstanceFolderAlone()
+    {
+        QFileSystemWatcher watcher({runtimeDir()});
+        QSignalSpy changed(&watcher, &QFileSystemWatcher::directoryChanged);
+        for (const char *question : {"--status", "--quit"}) {
+            const Run run = zorvy({question});
+            QCOMPARE(run.exitCode, 1);
+            QVERIFY2(run.error.contains("no player runs"), qPrintable(run.error));
+        }
+        QTest::qWait(100);
+        QCOMPARE(changed.count(), 0);
+    }
+
     // A player started by a command takes the command once it has started; the others act on
     // it over the socket, and --quit ends it.
     void commandsActOnTheRunningPlayer()
@@ -135,34 +170,35 @@ private Q_SLOTS:
             player.kill();
             player.waitForFinished();
         });
-        QTRY_COMPARE_WITH_TIMEOUT(status("entry"), QStringLiteral("1"), 10000);
+        QCOMPARE(statusWithin("entry", QStringLiteral("1"), 10000), QStringLiteral("1"));
         QCOMPARE(status("state"), QStringLiteral("stopped"));
         QCOMPARE(status("file"), first);
 
         QCOMPARE(zorvy({"--play"}).exitCode, 0);
-        QTRY_COMPARE_WITH_TIMEOUT(status("state"), QStringLiteral("playing"), 5000);
+        QCOMPARE(statusWithin("state", QStringLiteral("playing"), 5000), QStringLiteral("playing"));
         QCOMPARE(zorvy({"--play-pause"}).exitCode, 0);
-        QTRY_COMPARE_WITH_TIMEOUT(status("state"), QStringLiteral("paused"), 5000);
+        QCOMPARE(statusWithin("state", QStringLiteral("paused"), 5000), QStringLiteral("paused"));
         QCOMPARE(zorvy({"--play-pause"}).exitCode, 0);
-        QTRY_COMPARE_WITH_TIMEOUT(status("state"), QStringLiteral("playing"), 5000);
+        QCOMPARE(statusWithin("state", QStringLiteral("playing"), 5000), QStringLiteral("playing"));
 
         // 50 % is the nearest of the 18 segments: 8 of 17 steps above silence.
         QCOMPARE(zorvy({"--volume", "50"}).exitCode, 0);
-        QTRY_COMPARE_WITH_TIMEOUT(status("volume"), QStringLiteral("47"), 5000);
+        QCOMPARE(statusWithin("volume", QStringLiteral("47"), 5000), QStringLiteral("47"));
 
         QCOMPARE(zorvy({"--next"}).exitCode, 0);
-        QTRY_COMPARE_WITH_TIMEOUT(status("file"), second, 5000);
+        QCOMPARE(statusWithin("file", second, 5000), second);
 
         // A folder adds its songs in the scan's order, its own files before its sub-folders'.
         QCOMPARE(zorvy({"--enqueue", folder.path()}).exitCode, 0);
-        QTRY_COMPARE_WITH_TIMEOUT(status("file"), second, 5000);
+        QCOMPARE(statusWithin("file", second, 5000), second);
         QCOMPARE(zorvy({"--next"}).exitCode, 0);
-        QTRY_COMPARE_WITH_TIMEOUT(status("file"), folder.filePath("a.mp3"), 5000);
+        QCOMPARE(statusWithin("file", folder.filePath("a.mp3"), 5000), folder.filePath("a.mp3"));
         QCOMPARE(zorvy({"--next"}).exitCode, 0);
-        QTRY_COMPARE_WITH_TIMEOUT(status("file"), folder.filePath("inner/b.mp3"), 5000);
+        QCOMPARE(statusWithin("file", folder.filePath("inner/b.mp3"), 5000),
+            folder.filePath("inner/b.mp3"));
 
         QCOMPARE(zorvy({"--stop"}).exitCode, 0);
-        QTRY_COMPARE_WITH_TIMEOUT(status("state"), QStringLiteral("stopped"), 5000);
+        QCOMPARE(statusWithin("state", QStringLiteral("stopped"), 5000), QStringLiteral("stopped"));
         QCOMPARE(zorvy({"--quit"}).exitCode, 0);
         QVERIFY(player.waitForFinished(10000));
         QCOMPARE(player.exitCode(), 0);

@@ -2,6 +2,7 @@
 # Installs the build into a temporary DESTDIR the way a package would (prefix /usr) and checks:
 #  - the program, its skins, the menu entry, the metainfo file and the icons (scalable and
 #    16-256 px, each of its size) land in the GNU folders, and the files name each other right;
+#  - the program's --version and the metainfo file's release are the project's version;
 #  - the menu entry passes desktop-file-validate and the metainfo file appstreamcli validate
 #    --no-net, where those are installed; where not, the test says so and ends as skipped;
 #  - the installed program, started with a song, finds its skins in the installed data folder
@@ -53,6 +54,15 @@ entry() { awk -F= -v k="$1" '$1 == k { print substr($0, length(k) + 2); exit }' 
 grep -qx 'Exec=zorvy --enqueue %F' "$desktop" || fail "no Enqueue action"
 grep -q '<launchable type="desktop-id">zorvy.desktop</launchable>' "$metainfo" \
     || fail "the metainfo file does not launch zorvy.desktop"
+
+# One version: the project's, as the build was configured, is what the installed program
+# prints and the release the metainfo file describes.
+project=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+[ -n "$project" ] || fail "no project version in $build/CMakeCache.txt"
+printed=$(QT_QPA_PLATFORM=offscreen "$root/usr/bin/zorvy" --version) || fail "zorvy --version failed"
+[ "$printed" = "Zorvy $project" ] || fail "zorvy --version printed '$printed', not 'Zorvy $project'"
+grep -q "<release version=\"$project\"" "$metainfo" \
+    || fail "the metainfo file does not describe release $project"
 
 skipped=()
 if command -v desktop-file-validate >/dev/null; then

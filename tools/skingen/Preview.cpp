@@ -1,5 +1,7 @@
 #include "Preview.h"
 
+#include "platform/Version.h"
+
 #include <QPainter>
 
 #include <cmath>
@@ -94,7 +96,7 @@ QImage mainWindow(const GeneratedSkin &skin)
     c.text(Total, QStringLiteral("348"));
     c.text(Bitrate, QStringLiteral("320k"));
     c.text(Frequency, QStringLiteral("44k"));
-    c.text(Help, QStringLiteral("Zorvy 0.93 by the Zorvy developers"));
+    c.text(Help, QLatin1String(ProgramTitle) + QStringLiteral(" by the Zorvy developers"));
     const std::pair<const char *, MainImage> buttons[] = {{Volume, MainImage::Vol1},
         {Mute, MainImage::Mt1}, {Balance, MainImage::Bal1}, {Shuffle, MainImage::Shl2},
         {MainRepeat, MainImage::Rpt1}, {Config, MainImage::Cfg1}, {MainEQ, MainImage::Eq2},

@@ -1,5 +1,7 @@
 #include "ui/about/AboutForm.h"
 
+#include "platform/Version.h"
+
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QPainter>
@@ -40,7 +42,7 @@ TAboutForm::TAboutForm(QWidget *parent, ClockFn clock, RandomFn random)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setWindowTitle(QStringLiteral("About Zorvy"));
+    setWindowTitle(QStringLiteral("About ") + QLatin1String(ProgramTitle));
     setFixedSize(ClientWidth, ClientHeight);
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);

@@ -81,7 +81,7 @@ void TConfigForm::FormCreate()
     LoadSettings();
     const SharedState &s = m_state;
     CheckBox2->setChecked(s.UseTimer);
-    MaskEdit1->setText(s.Timer);
+    setTimeText(s.Timer);
     CheckBox4->setChecked(s.UseMP3Directory);
     Edit1->setText(s.MP3Directory);
     CheckBox5->setChecked(s.ExtLoad);
@@ -158,6 +158,21 @@ QString TConfigForm::timeText() const
     QString text = MaskEdit1->displayText();
     text.replace(MaskBlank, u' ');
     return text;
+}
+
+void TConfigForm::setTimeText(const QString &text)
+{
+    // Given the whole text, the mask skips an unfilled digit and moves the digits after it up:
+    // " 7:30" would show as "7_:30". Each character put in at its own place keeps the unfilled
+    // ones where they stand.
+    MaskEdit1->clear();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u' ')
+            continue;
+        MaskEdit1->setCursorPosition(int(i));
+        MaskEdit1->insert(text.at(i));
+    }
+    MaskEdit1->setCursorPosition(0);
 }
 
 void TConfigForm::SaveSettings()

@@ -55,6 +55,8 @@ public:
     /// The time field's text: five characters, the separator in the middle and a blank for
     /// each digit not filled in.
     QString timeText() const;
+    /// Shows a time in that form: each blank stays an unfilled digit where it stands.
+    void setTimeText(const QString &text);
 
     // The controls, named as the settings' documentation names them.
     QWidget *Panel1;

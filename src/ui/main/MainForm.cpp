@@ -2,6 +2,7 @@
 
 #include "audio/AudioEngine.h"
 #include "platform/Dialogs.h"
+#include "platform/Version.h"
 #include "skin/SkinLayout.h"
 #include "ui/about/AboutForm.h"
 #include "ui/config/ConfigForm.h"
@@ -19,7 +20,7 @@ TMainForm::TMainForm(SharedState &state, QWidget *parent)
     : SkinnedWindow(skinfiles::MainWindowSkin, parent)
     , m_state(state)
 {
-    setWindowTitle(QStringLiteral("Zorvy 0.93"));
+    setWindowTitle(QLatin1String(ProgramTitle));
     move(252, 549);
     setFaceSize(QSize(350, 200));
     connect(this, &SkinnedWindow::moved, this, &TMainForm::dockWindows);
@@ -82,7 +83,10 @@ bool TMainForm::ReloadSkins()
 
 void TMainForm::SetCaptions(const QString &caption)
 {
+    m_songCaption = caption;
     setWindowTitle(caption);
+    if (PlayListForm)
+        PlayListForm->setWindowTitle(caption);
     if (ConfigForm)
         ConfigForm->setWindowTitle(caption);
 }

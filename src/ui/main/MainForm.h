@@ -225,6 +225,9 @@ private:
     SettingsStore *m_settings = nullptr;
     QString m_programFolder;
     StartUpReads *m_startUpReads = nullptr;
+    // The caption that playback last set; empty until a song sets one. A playlist window opened
+    // later takes it, as the one open then did.
+    QString m_songCaption;
     bool m_closed = false;
     /// Set once the native window was minimized: X keeps that in the window's hints, so the
     /// next map after a hide would come up minimized again.

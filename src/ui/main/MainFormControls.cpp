@@ -173,6 +173,8 @@ void TMainForm::ShowPlaylist()
     form->ApplySkinRegion();
     hookCommands(*form);
     PlayListForm = form;
+    if (!m_songCaption.isEmpty())
+        form->setWindowTitle(m_songCaption);
     if (m_state.PlaylistDocked)
         form->move(x(), y() - form->height());
     if (m_state.EqualizerShown && m_state.EqualizerDocked && EQForm)

@@ -5,6 +5,7 @@
 #include "core/Settings.h"
 #include "platform/Application.h"
 #include "platform/Screens.h"
+#include "platform/Version.h"
 #include "skin/SkinLayout.h"
 
 #include <QCloseEvent>
@@ -63,7 +64,7 @@ void TMainForm::InitState()
     TotalText = QStringLiteral("0");
     BitrateText = QStringLiteral("0");
     FrequencyText = QStringLiteral("0");
-    HelpText = QStringLiteral("Zorvy 0.93 by the Zorvy developers");
+    HelpText = QLatin1String(ProgramTitle) + QStringLiteral(" by the Zorvy developers");
 }
 
 void TMainForm::FormShow()

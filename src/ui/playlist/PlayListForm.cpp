@@ -1,6 +1,7 @@
 #include "ui/playlist/PlayListForm.h"
 
 #include "core/DataModule.h"
+#include "platform/Version.h"
 #include "ui/main/MainForm.h"
 
 namespace zorvy {
@@ -10,6 +11,10 @@ TPlayListForm::TPlayListForm(SharedState &state, TMainForm &mainForm)
     , m_state(state)
     , m_mainForm(mainForm)
 {
+    // Where a window that is not docked stays, and its size should the skin not load.
+    setWindowTitle(QLatin1String(ProgramTitle));
+    move(512, 130);
+    setFaceSize(QSize(350, 500));
     // Closing frees the window; the next opening creates a new one.
     setAttribute(Qt::WA_DeleteOnClose);
 }

@@ -94,6 +94,8 @@ private Q_SLOTS:
     void skinListHoldsFoldersOnlyInNameOrder();
     void alwaysOnTopRoundTrip();
     void timeTypedAfterTabDoesNotEnableApply();
+    void storedTimeShowsAndStaysAsStored_data();
+    void storedTimeShowsAndStaysAsStored();
     void aFailedSaveKeepsTheDialogOpen();
     void dialogKeepsPositionSortAndEqualizerSwitch();
     void newSkinReloadsEveryOpenWindow();
@@ -277,6 +279,38 @@ void ConfigFormTest::timeTypedAfterTabDoesNotEnableApply()
     dialog.Button4Click();
     QVERIFY(f.settingsText().contains("Timer=21:45\n"));
     QCOMPARE(f.state.Timer, QStringLiteral("21:45"));
+}
+
+void ConfigFormTest::storedTimeShowsAndStaysAsStored_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown"); // unfilled digits show as the mask's blank
+    QTest::newRow("two hour digits") << "07:30"
+                                     << "07:30";
+    // As the alarm stores a time typed with one hour digit.
+    QTest::newRow("one hour digit") << " 7:30"
+                                    << "_7:30";
+    QTest::newRow("empty") << "  :  "
+                           << "__:__";
+    QTest::newRow("minutes unfilled") << "21:  "
+                                      << "21:__";
+}
+
+// A stored time shows as it was stored, and Ok stores it unchanged.
+void ConfigFormTest::storedTimeShowsAndStaysAsStored()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    ConfigFixture f;
+    f.writeSettings("[GENERAL]\nTimer=" + stored.toUtf8() + "\n");
+    TConfigForm &dialog = f.open();
+    QCOMPARE(dialog.MaskEdit1->displayText(), shown);
+    QCOMPARE(dialog.timeText(), stored);
+    QTest::mouseClick(dialog.Button4, Qt::LeftButton);
+    QTRY_VERIFY(!f.form->ConfigForm);
+    const QByteArray line = "\nTimer=" + stored.toUtf8() + '\n';
+    QVERIFY2(f.settingsText().contains(line), f.settingsText().constData());
+    QCOMPARE(f.state.Timer, stored);
 }
 
 void ConfigFormTest::aFailedSaveKeepsTheDialogOpen()

@@ -4,6 +4,7 @@
 #include "core/Settings.h"
 #include "core/SharedState.h"
 #include "platform/FilePath.h"
+#include "platform/Version.h"
 #include "skin/SkinFiles.h"
 #include "skin/SkinLayout.h"
 #include "support/FakeEngine.h"
@@ -12,6 +13,7 @@
 #include "ui/main/MainForm.h"
 #include "ui/main/StartUpReads.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -121,6 +123,9 @@ private Q_SLOTS:
     {
         Program program;
         Player player(program);
+        // Created with the name and the version that --version prints.
+        QCOMPARE(
+            player.form.windowTitle(), QStringLiteral("Zorvy ") + QLatin1String(ProgramVersion));
         QVERIFY(player.form.FormCreate(player.settings, program.folder.path()));
         QCOMPARE(player.form.pos(), QPoint(200, 200));
         QCOMPARE(player.form.size(), program.skin.size(QStringLiteral("main.bmp")));
@@ -128,7 +133,9 @@ private Q_SLOTS:
         QVERIFY(!player.state.PlaylistFiles.sorted());
         QVERIFY(player.state.ExtLoad);
         QCOMPARE(player.state.SkinFolder, program.folder.path() + QStringLiteral("/Skins/Zorvy"));
-        QCOMPARE(player.form.HelpText, QStringLiteral("Zorvy 0.93 by the Zorvy developers"));
+        QCOMPARE(player.form.HelpText,
+            QStringLiteral("Zorvy ") + QLatin1String(ProgramVersion)
+                + QStringLiteral(" by the Zorvy developers"));
         // The application's title, until a song sets the captions.
         QCOMPARE(player.form.windowTitle(), QStringLiteral("[Zorvy]"));
         QVERIFY(!QFile::exists(program.settingsFile()));
@@ -498,6 +505,32 @@ private Q_SLOTS:
         StartedPlayer player(program);
         player.controller.DataModule1Create(player.settings);
         QCOMPARE(player.state.PlaylistFiles.items(), (QStringList {"/music/a.mp3", raw}));
+    }
+
+    // A kill during the last run's saves left their temporaries beside the settings; the
+    // start takes the stored session all the same and removes them.
+    void startRemovesWhatKilledSavesLeft()
+    {
+        Program program;
+        {
+            StartedPlayer player(program);
+            player.controller.DataModule1Create(player.settings);
+            player.state.PlaylistFiles.assign({QStringLiteral("/music/a.mp3")});
+            player.form.close();
+        }
+        const QDir folder(program.config.path());
+        const QStringList left {QStringLiteral("Zorvy.conf.AbCdEf"), QStringLiteral(".zorvy-2kq9")};
+        for (const QString &name : left) {
+            QFile file(folder.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.setFileTime(
+                QDateTime::currentDateTime().addSecs(-600), QFileDevice::FileModificationTime));
+        }
+        StartedPlayer player(program);
+        player.controller.DataModule1Create(player.settings);
+        QCOMPARE(player.state.PlaylistFiles.items(), QStringList {QStringLiteral("/music/a.mp3")});
+        for (const QString &name : left)
+            QVERIFY2(!folder.exists(name), qPrintable(name));
     }
 
     void scanShowsItsProgressInTotal()

@@ -1,4 +1,5 @@
 #include "ui/playlist/PlayListForm.h"
+#include "platform/Version.h"
 #include "support/MainWindowFixture.h"
 #include "support/ScriptedDialogs.h"
 
@@ -72,6 +73,7 @@ private Q_SLOTS:
     void rowsMarkCurrentAndSelected();
     void countersStartFreshAndShowTheTotal();
     void opensSizedDockedAndOnce();
+    void opensUndockedAtItsPlaceWithTheCaption();
     void closeClearsTheButtonAndMovesADockedEqualizer();
     void leftPressPlaysTheRow_data();
     void leftPressPlaysTheRow();
@@ -242,6 +244,30 @@ void PlayListFormTest::opensSizedDockedAndOnce()
     // A second opening keeps the one window.
     f.form->ShowPlaylist();
     QCOMPARE(f.playlist(), window);
+}
+
+void PlayListFormTest::opensUndockedAtItsPlaceWithTheCaption()
+{
+    Fixture f;
+    f.form->move(100, 600);
+    f.entries(3);
+    TPlayListForm *window = f.open();
+    QVERIFY(window);
+    QCOMPARE(window->pos(), QPoint(512, 130));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Zorvy ") + QLatin1String(ProgramVersion));
+    // A song gives the open window its caption, as it gives the main window's.
+    f.module->PlayEntry(1, 1, 1);
+    QCOMPARE(f.form->windowTitle(), QStringLiteral("[Zorvy] 001"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("[Zorvy] 001"));
+    // Dragged away, closed and opened again while the song plays: back at its place, with the
+    // song's caption.
+    window->move(40, 40);
+    QVERIFY(window->close());
+    Fixture::settle();
+    window = f.open();
+    QVERIFY(window);
+    QCOMPARE(window->pos(), QPoint(512, 130));
+    QCOMPARE(window->windowTitle(), QStringLiteral("[Zorvy] 001"));
 }
 
 void PlayListFormTest::closeClearsTheButtonAndMovesADockedEqualizer()
