@@ -2,6 +2,7 @@
 
 #include "core/EqualizerPresets.h"
 #include "core/PlaylistFile.h"
+#include "core/SettingsTable.h"
 #include "core/SharedState.h"
 #include "platform/FilePath.h"
 
@@ -173,15 +174,6 @@ namespace {
 constexpr const char *ReplayGainModeNames[] = {"Off", "Track", "Album", "Auto"};
 static_assert(std::size(ReplayGainModeNames) == size_t(ReplayGainMode::Auto) + 1);
 
-// Gains are whole or fractional dB; a value past the range takes its end.
-double readDecibels(const SettingsStore &store, const QString &name)
-{
-    bool ok = false;
-    const double value
-        = store.ReadString(QStringLiteral("REPLAYGAIN"), name, QString()).toDouble(&ok);
-    return ok ? std::clamp(value, -15.0, 15.0) : 0.0;
-}
-
 } // namespace
 
 QString replayGainModeName(ReplayGainMode mode)
@@ -198,49 +190,139 @@ ReplayGainMode replayGainModeOfName(const QString &name)
     return ReplayGainMode::Off;
 }
 
+namespace {
+
+using S = SharedState;
+using R = SettingRead;
+using W = SettingWrite;
+
+constexpr SettingRow Rows[] = {
+    {"PLAYLIST", "MP3Directory", "", &S::MP3Directory, R::EveryLoad, W::Dialog, "Edit1", nullptr},
+    {"PLAYLIST", "UseMP3Directory", "0", &S::UseMP3Directory, R::EveryLoad, W::Dialog, "CheckBox4",
+        nullptr},
+    {"GENERAL", "Timer", "", &S::Timer, R::EveryLoad, W::Dialog, "MaskEdit1",
+        "the alarm's time of day, hh:mm, an hour below 10 with a leading blank"},
+    {"GENERAL", "UseTimer", "0", &S::UseTimer, R::EveryLoad, W::Dialog, "CheckBox2", nullptr},
+    {"PLAYLIST", "Docked", "0", &S::PlaylistDocked, R::EveryLoad, W::Dialog, "CheckBox1", nullptr},
+    {"EQUALIZER", "Docked", "0", &S::EqualizerDocked, R::EveryLoad, W::Dialog, "CheckBox8",
+        nullptr},
+    {"PLAYLIST", "ExtLoad", "1", &S::ExtLoad, R::EveryLoad, W::Dialog, "CheckBox5",
+        "1: the lengths of songs added are measured"},
+    {"SKINS", "UseSkins", "1", &S::UseSkins, R::EveryLoad, W::Dialog, "CheckBox6", nullptr},
+    {"SKINS", "Directory", "Zorvy", &S::SkinName, R::EveryLoad, W::Dialog, "ComboBox1",
+        "the skin's folder name under the skins folder"},
+    {"GENERAL", "AssociateFileTypes", "0", &S::AssociateFileTypes, R::EveryLoad, W::Dialog, nullptr,
+        nullptr},
+    {"GENERAL", "AlwaysOnTop", "0", &S::AlwaysOnTop, R::EveryLoad, W::Dialog, "CheckBox7", nullptr},
+    {"GENERAL", "Autoplay", "0", &S::Autoplay, R::EveryLoad, W::Dialog, "CheckBox3",
+        "1: the current entry plays once the start-up is done"},
+    {"TAGS", "Encoding", "", &S::TagEncoding, R::EveryLoad, W::Nobody, nullptr,
+        "the code page of 8-bit tag text; empty for Latin-1"},
+    {"REPLAYGAIN", "Preamp", "0", &S::ReplayGainPreamp, R::EveryLoad, W::Nobody, nullptr,
+        "dB added to a stored gain, -15 to 15"},
+    {"REPLAYGAIN", "PreventClipping", "1", &S::ReplayGainPreventClipping, R::EveryLoad, W::Nobody,
+        nullptr, nullptr},
+    {"REPLAYGAIN", "FallbackGain", "0", &S::ReplayGainFallback, R::EveryLoad, W::Nobody, nullptr,
+        "dB for a song without a stored gain, -15 to 15"},
+    {"GENERAL", "ShuffleMode", "0", &S::ShuffleMode, R::FirstShow, W::Close, nullptr, nullptr},
+    {"GENERAL", "RepeatMode", "0", &S::RepeatMode, R::FirstShow, W::Close, nullptr, nullptr},
+    {"GENERAL", "PosLeft", "200", std::monostate {}, R::Start, W::Close, nullptr,
+        "the main window's left edge"},
+    {"GENERAL", "PosTop", "200", std::monostate {}, R::Start, W::Close, nullptr,
+        "the main window's top edge"},
+    {"PLAYLIST", "Open", "0", &S::PlaylistShown, R::Restore, W::Close, nullptr,
+        "1: the playlist window opens at the start"},
+    {"PLAYLIST", "Sorted", "1", &S::SortButtonUp, R::Start, W::Close, nullptr,
+        "inverted: 1 keeps the playlist in the order entries came, 0 keeps it sorted"},
+    {"EQUALIZER", "Disabled", "0", &S::EqDisableButtonUp, R::Start, W::Close, nullptr,
+        "inverted: 1 means the equalizer is applied"},
+    {"EQUALIZER", "Open", "0", &S::EqualizerShown, R::Restore, W::Close, nullptr,
+        "1: the equalizer window opens at the start"},
+    {"REPLAYGAIN", "Mode", "Off", &S::ReplayGain, R::Start, W::Close, nullptr,
+        "Off, Track, Album or Auto (album, or track while shuffle plays)"},
+};
+
+QString storedText(const SettingRow &row, const SharedState &state)
+{
+    return std::visit(
+        [&](auto field) -> QString {
+            using Field = decltype(field);
+            if constexpr (std::is_same_v<Field, bool S::*>)
+                return state.*field ? QStringLiteral("1") : QStringLiteral("0");
+            else if constexpr (std::is_same_v<Field, QString S::*>)
+                return state.*field;
+            else if constexpr (std::is_same_v<Field, double S::*>)
+                return QString::number(state.*field);
+            else if constexpr (std::is_same_v<Field, ReplayGainMode S::*>)
+                return replayGainModeName(state.*field);
+            else
+                return QString();
+        },
+        row.field);
+}
+
+void readRow(const SettingRow &row, const SettingsStore &store, SharedState &state)
+{
+    const QString section = QLatin1String(row.section);
+    const QString key = QLatin1String(row.key);
+    const QString def = QLatin1String(row.defaultText);
+    std::visit(
+        [&](auto field) {
+            using Field = decltype(field);
+            if constexpr (std::is_same_v<Field, bool S::*>) {
+                state.*field = store.ReadBool(section, key, def == QLatin1String("1"));
+            } else if constexpr (std::is_same_v<Field, QString S::*>) {
+                state.*field = store.ReadString(section, key, def);
+            } else if constexpr (std::is_same_v<Field, double S::*>) {
+                // Gains are whole or fractional dB; a value past the range takes its end.
+                bool ok = false;
+                const double value = store.ReadString(section, key, def).toDouble(&ok);
+                state.*field = ok ? std::clamp(value, -15.0, 15.0) : def.toDouble();
+            } else if constexpr (std::is_same_v<Field, ReplayGainMode S::*>) {
+                state.*field = replayGainModeOfName(store.ReadString(section, key, def));
+            }
+        },
+        row.field);
+}
+
+void readRows(SettingRead read, const SettingsStore &store, SharedState &state)
+{
+    for (const SettingRow &row : Rows) {
+        if (row.read == read)
+            readRow(row, store, state);
+    }
+}
+
+} // namespace
+
+std::span<const SettingRow> settingsTable()
+{
+    return Rows;
+}
+
+std::vector<SettingsStore::Value> settingValues(
+    SettingWrite writer, const std::function<QString(const SettingRow &)> &text)
+{
+    std::vector<SettingsStore::Value> values;
+    for (const SettingRow &row : Rows) {
+        if (row.write == writer)
+            values.push_back({QLatin1String(row.section), QLatin1String(row.key), text(row)});
+    }
+    return values;
+}
+
+QString settingText(const SettingRow &row, const SharedState &state)
+{
+    return storedText(row, state);
+}
+
 void LoadSettings(SharedState &state, const SettingsStore &store,
     const std::function<void(QPoint)> &setPosition, const QString &programFolder, LoadScope scope)
 {
     const bool start = scope == LoadScope::Start;
-    state.UseMP3Directory
-        = store.ReadBool(QStringLiteral("PLAYLIST"), QStringLiteral("UseMP3Directory"), false);
-    state.MP3Directory
-        = store.ReadString(QStringLiteral("PLAYLIST"), QStringLiteral("MP3Directory"), QString());
-    state.UseTimer = store.ReadBool(QStringLiteral("GENERAL"), QStringLiteral("UseTimer"), false);
-    state.Timer = store.ReadString(QStringLiteral("GENERAL"), QStringLiteral("Timer"), QString());
-    state.PlaylistDocked
-        = store.ReadBool(QStringLiteral("PLAYLIST"), QStringLiteral("Docked"), false);
-    state.EqualizerDocked
-        = store.ReadBool(QStringLiteral("EQUALIZER"), QStringLiteral("Docked"), false);
-    if (start) {
-        state.EqDisableButtonUp
-            = store.ReadBool(QStringLiteral("EQUALIZER"), QStringLiteral("Disabled"), false);
-    }
-    state.ExtLoad = store.ReadBool(QStringLiteral("PLAYLIST"), QStringLiteral("ExtLoad"), true);
-    if (start) {
-        state.SortButtonUp
-            = store.ReadBool(QStringLiteral("PLAYLIST"), QStringLiteral("Sorted"), true);
-    }
-    state.AssociateFileTypes
-        = store.ReadBool(QStringLiteral("GENERAL"), QStringLiteral("AssociateFileTypes"), false);
-    state.AlwaysOnTop
-        = store.ReadBool(QStringLiteral("GENERAL"), QStringLiteral("AlwaysOnTop"), false);
-    state.Autoplay = store.ReadBool(QStringLiteral("GENERAL"), QStringLiteral("Autoplay"), false);
-    state.UseSkins = store.ReadBool(QStringLiteral("SKINS"), QStringLiteral("UseSkins"), true);
-    state.SkinName = store.ReadString(
-        QStringLiteral("SKINS"), QStringLiteral("Directory"), QStringLiteral("Zorvy"));
-
-    state.TagEncoding
-        = store.ReadString(QStringLiteral("TAGS"), QStringLiteral("Encoding"), QString());
-    if (start) {
-        state.ReplayGain = replayGainModeOfName(
-            store.ReadString(QStringLiteral("REPLAYGAIN"), QStringLiteral("Mode"), QString()));
-    }
-    state.ReplayGainPreamp = readDecibels(store, QStringLiteral("Preamp"));
-    state.ReplayGainPreventClipping
-        = store.ReadBool(QStringLiteral("REPLAYGAIN"), QStringLiteral("PreventClipping"), true);
-    state.ReplayGainFallback = readDecibels(store, QStringLiteral("FallbackGain"));
-
+    readRows(SettingRead::EveryLoad, store, state);
+    if (start)
+        readRows(SettingRead::Start, store, state);
     state.SkinFolder = skinsFolder(programFolder) + u'/' + state.SkinName;
     if (!start)
         return;
@@ -258,33 +340,25 @@ void LoadSettings(SharedState &state, const SettingsStore &store,
 
 void SaveRunState(SettingsStore &store, const SharedState &state, QPoint windowPosition)
 {
-    const auto flag = [](bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); };
-    store.WriteValues({
-        {QStringLiteral("GENERAL"), QStringLiteral("ShuffleMode"), flag(state.ShuffleMode)},
-        {QStringLiteral("GENERAL"), QStringLiteral("RepeatMode"), flag(state.RepeatMode)},
-        {QStringLiteral("GENERAL"), QStringLiteral("PosLeft"), QString::number(windowPosition.x())},
-        {QStringLiteral("GENERAL"), QStringLiteral("PosTop"), QString::number(windowPosition.y())},
-        {QStringLiteral("PLAYLIST"), QStringLiteral("Open"), flag(state.PlaylistShown)},
-        {QStringLiteral("PLAYLIST"), QStringLiteral("Sorted"), flag(state.SortButtonUp)},
-        {QStringLiteral("EQUALIZER"), QStringLiteral("Disabled"), flag(state.EqDisableButtonUp)},
-        {QStringLiteral("EQUALIZER"), QStringLiteral("Open"), flag(state.EqualizerShown)},
-        {QStringLiteral("REPLAYGAIN"), QStringLiteral("Mode"),
-            replayGainModeName(state.ReplayGain)},
-    });
+    store.WriteValues(settingValues(SettingWrite::Close, [&](const SettingRow &row) {
+        if (qstrcmp(row.key, "PosLeft") == 0)
+            return QString::number(windowPosition.x());
+        if (qstrcmp(row.key, "PosTop") == 0)
+            return QString::number(windowPosition.y());
+        return storedText(row, state);
+    }));
 }
 
 void ReadShuffleRepeat(const SettingsStore &store, SharedState &state)
 {
-    state.ShuffleMode
-        = store.ReadBool(QStringLiteral("GENERAL"), QStringLiteral("ShuffleMode"), false);
-    state.RepeatMode
-        = store.ReadBool(QStringLiteral("GENERAL"), QStringLiteral("RepeatMode"), false);
+    readRows(SettingRead::FirstShow, store, state);
 }
 
 OpenWindows ReadOpenWindows(const SettingsStore &store)
 {
-    return {store.ReadBool(QStringLiteral("PLAYLIST"), QStringLiteral("Open"), false),
-        store.ReadBool(QStringLiteral("EQUALIZER"), QStringLiteral("Open"), false)};
+    SharedState stored;
+    readRows(SettingRead::Restore, store, stored);
+    return {stored.PlaylistShown, stored.EqualizerShown};
 }
 
 QString sessionPlaylistFile(const SettingsStore &store)

@@ -91,6 +91,14 @@ void LoadSettings(SharedState &state, const SettingsStore &store,
     const std::function<void(QPoint)> &setPosition, const QString &programFolder = QString(),
     LoadScope scope = LoadScope::Start);
 
+struct SettingRow;
+enum class SettingWrite;
+/// The values that writer stores, in the table's order, each row's text from text.
+std::vector<SettingsStore::Value> settingValues(
+    SettingWrite writer, const std::function<QString(const SettingRow &)> &text);
+/// A row's value in state as it is stored.
+QString settingText(const SettingRow &row, const SharedState &state);
+
 /// The state of the run, written when the main window closes: GENERAL ShuffleMode,
 /// RepeatMode, PosLeft, PosTop, PLAYLIST Open, Sorted, EQUALIZER Disabled, Open.
 void SaveRunState(SettingsStore &store, const SharedState &state, QPoint windowPosition);

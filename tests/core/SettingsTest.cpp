@@ -1,4 +1,5 @@
 #include "core/Settings.h"
+#include "core/SettingsTable.h"
 #include "core/SharedState.h"
 
 #include <QDir>
@@ -94,6 +95,7 @@ private Q_SLOTS:
     void everySettingRoundTrips();
     void runStateWrittenInOrder();
     void stringsAsStored();
+    void everyRowReadsBackWhatIsStored();
     void replayGain_data();
     void replayGain();
     void failedWrite_data();
@@ -439,6 +441,49 @@ void TestSettings::skinsBesideOrInstalled()
     SharedState state;
     LoadSettings(state, SettingsStore(m_fileName), {}, root.filePath(QStringLiteral("bin")));
     QCOMPARE(state.SkinFolder, root.filePath(found + QStringLiteral("/Zorvy")));
+}
+
+// Every value of the table: its default is the fresh state's, and a value stored in the file
+// is what a load at the start (or, for the dialog's values, any load) puts into its field.
+void TestSettings::everyRowReadsBackWhatIsStored()
+{
+    const SharedState fresh;
+    std::vector<SettingsStore::Value> values;
+    QStringList stored;
+    for (const SettingRow &row : settingsTable()) {
+        if (std::holds_alternative<std::monostate>(row.field))
+            continue;
+        QCOMPARE(settingText(row, fresh), QLatin1String(row.defaultText));
+        const QString def = QLatin1String(row.defaultText);
+        QString text = def == QLatin1String("1") ? QStringLiteral("0")
+            : def == QLatin1String("0")          ? QStringLiteral("1")
+                                                 : QStringLiteral("Track");
+        if (std::holds_alternative<double SharedState::*>(row.field))
+            text = QStringLiteral("-2.5");
+        values.push_back({QLatin1String(row.section), QLatin1String(row.key), text});
+        stored << text;
+    }
+    SettingsStore(m_fileName).WriteValues(values);
+
+    SharedState atStart;
+    LoadSettings(atStart, SettingsStore(m_fileName), {});
+    ReadShuffleRepeat(SettingsStore(m_fileName), atStart);
+    SharedState inDialog;
+    LoadSettings(inDialog, SettingsStore(m_fileName), {}, QString(), LoadScope::Dialog);
+    int i = 0;
+    for (const SettingRow &row : settingsTable()) {
+        if (std::holds_alternative<std::monostate>(row.field))
+            continue;
+        const QString text = stored.at(i++);
+        const QByteArray what = QByteArray(row.section) + "/" + row.key;
+        if (row.read == SettingRead::Restore)
+            continue; // read into OpenWindows, below
+        QVERIFY2(settingText(row, atStart) == text, what);
+        const QString dialog = row.read == SettingRead::EveryLoad ? text : settingText(row, fresh);
+        QVERIFY2(settingText(row, inDialog) == dialog, what);
+    }
+    const OpenWindows open = ReadOpenWindows(SettingsStore(m_fileName));
+    QVERIFY(open.playlist && open.equalizer);
 }
 
 void TestSettings::replayGain_data()

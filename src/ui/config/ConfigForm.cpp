@@ -1,6 +1,7 @@
 #include "ui/config/ConfigForm.h"
 
 #include "core/Settings.h"
+#include "core/SettingsTable.h"
 #include "core/SharedState.h"
 #include "platform/Application.h"
 #include "skin/SkinBitmaps.h"
@@ -79,18 +80,20 @@ void TConfigForm::connectControls()
 void TConfigForm::FormCreate()
 {
     LoadSettings();
-    const SharedState &s = m_state;
-    CheckBox2->setChecked(s.UseTimer);
-    setTimeText(s.Timer);
-    CheckBox4->setChecked(s.UseMP3Directory);
-    Edit1->setText(s.MP3Directory);
-    CheckBox5->setChecked(s.ExtLoad);
-    CheckBox1->setChecked(s.PlaylistDocked);
-    CheckBox6->setChecked(s.UseSkins);
-    CheckBox8->setChecked(s.EqualizerDocked);
-    CheckBox7->setChecked(s.AlwaysOnTop);
-    CheckBox3->setChecked(s.Autoplay);
-    ComboBox1->setEditText(s.SkinName);
+    for (const SettingRow &row : settingsTable()) {
+        QWidget *control = row.control ? findChild<QWidget *>(QLatin1String(row.control)) : nullptr;
+        if (!control)
+            continue;
+        const QString text = settingText(row, m_state);
+        if (auto *box = qobject_cast<QCheckBox *>(control))
+            box->setChecked(text == QLatin1String("1"));
+        else if (control == MaskEdit1)
+            setTimeText(text);
+        else if (auto *edit = qobject_cast<QLineEdit *>(control))
+            edit->setText(text);
+        else if (auto *list = qobject_cast<QComboBox *>(control))
+            list->setEditText(text);
+    }
     FillSkinList();
 }
 
@@ -187,22 +190,19 @@ void TConfigForm::SaveSettings()
             ComboBox1->setEditText(skinName);
         }
     }
-    m_settings.WriteValues({
-        {QStringLiteral("PLAYLIST"), QStringLiteral("MP3Directory"), Edit1->text()},
-        {QStringLiteral("PLAYLIST"), QStringLiteral("UseMP3Directory"),
-            flag(CheckBox4->isChecked())},
-        {QStringLiteral("GENERAL"), QStringLiteral("Timer"), timeText()},
-        {QStringLiteral("GENERAL"), QStringLiteral("UseTimer"), flag(CheckBox2->isChecked())},
-        {QStringLiteral("PLAYLIST"), QStringLiteral("Docked"), flag(CheckBox1->isChecked())},
-        {QStringLiteral("EQUALIZER"), QStringLiteral("Docked"), flag(CheckBox8->isChecked())},
-        {QStringLiteral("PLAYLIST"), QStringLiteral("ExtLoad"), flag(CheckBox5->isChecked())},
-        {QStringLiteral("SKINS"), QStringLiteral("UseSkins"), flag(CheckBox6->isChecked())},
-        {QStringLiteral("SKINS"), QStringLiteral("Directory"), skinName},
-        {QStringLiteral("GENERAL"), QStringLiteral("AssociateFileTypes"),
-            flag(m_state.AssociateFileTypes)},
-        {QStringLiteral("GENERAL"), QStringLiteral("AlwaysOnTop"), flag(CheckBox7->isChecked())},
-        {QStringLiteral("GENERAL"), QStringLiteral("Autoplay"), flag(CheckBox3->isChecked())},
-    });
+    m_settings.WriteValues(settingValues(SettingWrite::Dialog, [&](const SettingRow &row) {
+        QWidget *control = row.control ? findChild<QWidget *>(QLatin1String(row.control)) : nullptr;
+        if (auto *box = qobject_cast<QCheckBox *>(control))
+            return flag(box->isChecked());
+        if (control == MaskEdit1)
+            return timeText();
+        if (control == ComboBox1)
+            return skinName;
+        if (auto *edit = qobject_cast<QLineEdit *>(control))
+            return edit->text();
+        // Kept as it was read: the dialog does not show it.
+        return settingText(row, m_state);
+    }));
     const QString folderInUse = m_state.SkinFolder;
     LoadSettings();
     // A new skin shows at once on every open window, never piecemeal.

@@ -136,6 +136,15 @@ void TConfigForm::createControls()
     Button5 = button(QStringLiteral("&Cancel"), Panel2, 273);
     Button6 = button(QStringLiteral("&Apply"), Panel2, 347, false);
     Button4 = button(QStringLiteral("&Ok"), Panel2, 421);
+
+    // The settings table names the controls that show its values.
+    const std::pair<QWidget *, const char *> named[]
+        = {{CheckBox1, "CheckBox1"}, {CheckBox2, "CheckBox2"}, {CheckBox3, "CheckBox3"},
+            {CheckBox4, "CheckBox4"}, {CheckBox5, "CheckBox5"}, {CheckBox6, "CheckBox6"},
+            {CheckBox7, "CheckBox7"}, {CheckBox8, "CheckBox8"}, {Edit1, "Edit1"},
+            {MaskEdit1, "MaskEdit1"}, {ComboBox1, "ComboBox1"}};
+    for (const auto &[control, name] : named)
+        control->setObjectName(QLatin1String(name));
 }
 
 } // namespace zorvy
