@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 files=$(git ls-files '*.cpp' '*.h' 2>/dev/null || true)
-[ -n "$files" ] || exit 0
+# No files means the wrong folder or no git: nothing was checked, which is no pass.
+[ -n "$files" ] || { echo "check-format: no C++ files found" >&2; exit 1; }
 # shellcheck disable=SC2086
 clang-format --dry-run --Werror $files

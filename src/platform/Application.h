@@ -20,8 +20,10 @@ public:
     void setProgramIcon();
 };
 
-/// Shows an escaped exception as the program's error box. Entry points that Qt does not route
-/// through notify() (queued lambdas, timers' handlers called directly) use guarded().
+/// Shows an escaped exception as the program's error box. Qt's own code is not built for an
+/// exception to pass through it: notify() catches what escapes an event handler, but a handler
+/// reached through a signal, a queued call or a timer catches its own with guarded(), before
+/// the exception would cross Qt's frames.
 void showException(const std::exception &error);
 
 /// Runs f; an exception it throws is shown and swallowed, so it never crosses a Qt frame.

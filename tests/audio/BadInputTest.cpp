@@ -1,4 +1,5 @@
 #include "AudioFixtures.h"
+#include "support/WriteFile.h"
 
 #include "audio/InputProbe.h"
 #include "audio/Mpg123Engine.h"
@@ -22,10 +23,7 @@ private:
     QString writeFile(const QString &name, const QByteArray &bytes)
     {
         const QString path = m_fixtures.dir() + "/" + name;
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            return {};
-        return path;
+        return test::writeFile(path, bytes) ? path : QString();
     }
     QByteArray fixtureBytes(const QString &name)
     {

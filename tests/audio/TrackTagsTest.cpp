@@ -1,4 +1,5 @@
 #include "TagBuilder.h"
+#include "support/WriteFile.h"
 
 #include "audio/MP3Info.h"
 #include "audio/TagSource.h"
@@ -49,10 +50,7 @@ private:
 QString writeFile(const QTemporaryDir &dir, const QByteArray &bytes)
 {
     const QString path = dir.filePath(QStringLiteral("song.mp3"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        return {};
-    return path;
+    return test::writeFile(path, bytes) ? path : QString();
 }
 
 const QString Latin1Title = QStringLiteral("ÿÿ Café Crème, a title far longer than thirty");

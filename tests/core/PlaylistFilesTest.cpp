@@ -109,7 +109,8 @@ void PlaylistFilesTest::loadWhilePlayingOpensNothing()
     f.state.IsPlaying = true;
     const QString list = writeList(f, QStringLiteral("l.m3u"), "/x.mp3\r\n/y.mp3\r\n/z.mp3\r\n");
     f.module.LoadPlaylist(false, list);
-    QVERIFY(f.engine.calls.isEmpty());
+    // Nothing is opened; the engine only hears that no file of the new list can follow.
+    QCOMPARE(f.engine.calls, QStringList {QStringLiteral("queueNext ")});
     QVERIFY(!f.state.PlayButtonUp);
     QVERIFY(!f.view.calls.contains(QStringLiteral("RedrawElement 9")));
     QCOMPARE(f.view.text(MainView::TotalField), QStringLiteral("3"));
@@ -261,9 +262,11 @@ void PlaylistFilesTest::addWhilePlaying()
     ControllerFixture f;
     f.fill(1);
     f.state.IsPlaying = true; // PlayButtonUp is 0 while playing, so nothing is probed either
-    f.module.AddFiles(false, f.makeFile(QStringLiteral("New.mp3")));
+    const QString added = f.makeFile(QStringLiteral("New.mp3"));
+    f.module.AddFiles(false, added);
     QCOMPARE(f.state.PlaylistFiles.count(), 2);
-    QVERIFY(f.engine.calls.isEmpty());
+    // Nothing is opened; the song added is what follows the one that plays.
+    QCOMPARE(f.engine.calls, QStringList {QStringLiteral("queueNext ") + added});
     QVERIFY(!f.state.PlayButtonUp);
     QVERIFY(!f.view.calls.contains(QStringLiteral("RedrawElement 9")));
     QCOMPARE(f.view.text(MainView::TotalField), QStringLiteral("2"));

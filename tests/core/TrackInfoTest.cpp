@@ -1,5 +1,6 @@
 #include "TagBuilder.h"
 #include "support/PlayerFixture.h"
+#include "support/WriteFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,9 +57,7 @@ private Q_SLOTS:
         ControllerFixture f;
         f.state.TagEncoding = encoding;
         const QString song = f.dir.filePath(QStringLiteral("Name - Title.mp3"));
-        QFile file(song);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(tags) == tags.size());
-        file.close();
+        QVERIFY(writeFile(song, tags));
         f.state.PlaylistFiles.assign({song});
 
         f.module.OpenCurrent();
@@ -83,10 +82,7 @@ private Q_SLOTS:
                 {"APIC", pictureBody(4, "image/png", 3, QStringLiteral("front"), front)},
                 {"TIT2", textBody(TextEncoding::Utf8, QStringLiteral("Pictured"))}});
         const QString song = f.dir.filePath(QStringLiteral("pictured.mp3"));
-        QFile file(song);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(tag + audioBytes());
-        file.close();
+        QVERIFY(writeFile(song, tag + audioBytes()));
         f.state.PlaylistFiles.assign({song});
         f.module.OpenCurrent();
         QCOMPARE(f.module.currentTrack().title, QStringLiteral("Pictured"));

@@ -232,7 +232,8 @@ grep -q '^PosLeft=100' "$XDG_CONFIG_HOME/Zorvy/Zorvy.conf" || fail "settings: $(
 # leave it current, so the song after it plays at its end. The playlist window opens at its own
 # place with the player's caption; removing the song that plays makes the entry after it the
 # next one heard.
-printf '[PLAYLIST]\r\nSorted=0\r\n' > "$XDG_CONFIG_HOME/Zorvy/Zorvy.conf"
+# The main window left of the playlist window's place, so that neither covers the other.
+printf '[GENERAL]\r\nPosLeft=100\r\nPosTop=150\r\n[PLAYLIST]\r\nSorted=0\r\n' > "$XDG_CONFIG_HOME/Zorvy/Zorvy.conf"
 rm -f "$XDG_CONFIG_HOME/Zorvy/Zorvy.m3u"
 sox -q -n -r 44100 -c 2 "$work/short.wav" synth 4 sine 550
 lame --silent -b 64 "$work/short.wav" "$work/relative name.mp3"

@@ -1,5 +1,6 @@
 #include "platform/IniFile.h"
 #include "platform/IniFileCache.h"
+#include "support/WriteFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,9 +14,7 @@ namespace {
 
 void writeFile(const QString &fileName, const QByteArray &data)
 {
-    QFile file(fileName);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(data), data.size());
+    QVERIFY(test::writeFile(fileName, data));
 }
 
 // Clocks the test moves by hand.

@@ -5,6 +5,7 @@
 #include "support/FakeEngine.h"
 #include "support/RecordingMainView.h"
 #include "support/RecordingPlaylistView.h"
+#include "support/WriteFile.h"
 
 #include <QFile>
 #include <QList>
@@ -45,9 +46,7 @@ struct PlayerFixture
     QString makeFile(const QString &name, const QByteArray &tag = QByteArray())
     {
         const QString path = dir.filePath(name);
-        QFile file(path);
-        const QByteArray bytes = QByteArray(256, '\0') + tag;
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        if (!test::writeFile(path, QByteArray(256, '\0') + tag))
             throw std::runtime_error("cannot write " + path.toStdString());
         return path;
     }

@@ -56,8 +56,9 @@ void MainFormEventsTest::playerState_data()
 
     QTest::newRow("stopped") << 0 << "11011"
                              << "00100" << QStringList {"InputSeek 0 1"};
+    // Playing, the engine is told what follows: here, with an empty playlist, nothing.
     QTest::newRow("playing") << 1 << "01100"
-                             << "10011" << QStringList();
+                             << "10011" << QStringList {"queueNext "};
     QTest::newRow("paused") << 2 << "10011"
                             << "11110" << QStringList();
     QTest::newRow("paused keeps IsPlaying clear") << 2 << "00000"
