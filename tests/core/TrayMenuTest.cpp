@@ -32,6 +32,7 @@ private Q_SLOTS:
     void transportItems_data();
     void transportItems();
     void shuffleTogglesOnlyItsMode();
+    void replayGainModes();
     void itemsReachTheMainWindowInOrder_data();
     void itemsReachTheMainWindowInOrder();
 };
@@ -204,6 +205,44 @@ void TrayMenuTest::itemsReachTheMainWindowInOrder()
     item(f.module, name.constData())->trigger();
     QCOMPARE(f.view.calls, viewCalls);
     QCOMPARE(f.engine.calls, QStringList());
+}
+
+// The ReplayGain submenu shows the mode and sets it; Auto takes the album's gain, or each
+// song's own while shuffle is on.
+void TrayMenuTest::replayGainModes()
+{
+    ControllerFixture f;
+    f.state.ReplayGainPreamp = -2;
+    const struct
+    {
+        const char *item;
+        bool shuffle;
+        ReplayGainMode mode;
+        const char *engine;
+    } steps[] = {
+        {"replayGainTrack", false, ReplayGainMode::Track, "setReplayGain track -2 1 0"},
+        {"replayGainAlbum", false, ReplayGainMode::Album, "setReplayGain album -2 1 0"},
+        {"replayGainAuto", false, ReplayGainMode::Auto, "setReplayGain album -2 1 0"},
+        {"replayGainAuto", true, ReplayGainMode::Auto, "setReplayGain track -2 1 0"},
+        {"replayGainOff", true, ReplayGainMode::Off, "setReplayGain off -2 1 0"},
+    };
+    for (const auto &step : steps) {
+        if (f.state.ShuffleMode != step.shuffle)
+            f.module.toggleShuffle();
+        f.clearCalls();
+        item(f.module, step.item)->trigger();
+        QCOMPARE(f.state.ReplayGain, step.mode);
+        QCOMPARE(f.engine.calls.filter(QStringLiteral("setReplayGain")),
+            QStringList {QLatin1String(step.engine)});
+        openMenu(f.module);
+        QVERIFY(item(f.module, step.item)->isChecked());
+    }
+    // With Auto, switching shuffle switches the gain.
+    f.module.setReplayGainMode(ReplayGainMode::Auto);
+    f.clearCalls();
+    f.module.toggleShuffle();
+    QCOMPARE(f.engine.calls.filter(QStringLiteral("setReplayGain")),
+        QStringList {QStringLiteral("setReplayGain album -2 1 0")});
 }
 
 QTEST_MAIN(TrayMenuTest)
