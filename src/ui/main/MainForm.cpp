@@ -10,12 +10,6 @@
 
 namespace zorvy {
 
-void ShowMissingSkinFiles(const QString &skinFolder)
-{
-    Dialogs::instance().showMessage(Dialogs::Icon::Warning, QStringLiteral("Zorvy"),
-        QStringLiteral("Can not find required files: ") + skinFolder + QStringLiteral("/*.bmp"));
-}
-
 TMainForm::TMainForm(SharedState &state, QWidget *parent)
     : SkinnedWindow(skinfiles::MainWindowSkin, parent)
     , m_state(state)
