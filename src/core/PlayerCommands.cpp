@@ -173,40 +173,40 @@ bool PlayerCommands::canSeek() const
     return m && m->state().IsPlaying && m->inputLengthMs() > 0;
 }
 
-void PlayerCommands::play()
+void PlayerCommands::run(void (TDataModule1::*command)())
 {
     if (TDataModule1 *m = module())
-        m->playCommand();
+        (m->*command)();
+}
+
+void PlayerCommands::play()
+{
+    run(&TDataModule1::playCommand);
 }
 
 void PlayerCommands::pause()
 {
-    if (TDataModule1 *m = module())
-        m->pauseCommand();
+    run(&TDataModule1::pauseCommand);
 }
 
 void PlayerCommands::playPause()
 {
-    if (TDataModule1 *m = module())
-        m->playPause();
+    run(&TDataModule1::playPause);
 }
 
 void PlayerCommands::stop()
 {
-    if (TDataModule1 *m = module())
-        m->stopCommand();
+    run(&TDataModule1::stopCommand);
 }
 
 void PlayerCommands::next()
 {
-    if (TDataModule1 *m = module())
-        m->nextCommand();
+    run(&TDataModule1::nextCommand);
 }
 
 void PlayerCommands::previous()
 {
-    if (TDataModule1 *m = module())
-        m->previousCommand();
+    run(&TDataModule1::previousCommand);
 }
 
 void PlayerCommands::seekBy(qint64 offsetMs)

@@ -55,6 +55,8 @@ public:
 
 private:
     TDataModule1 *module() const;
+    /// One of the controller's commands; nothing before the controller exists.
+    void run(void (TDataModule1::*command)());
     void followTrack();
     void followCapabilities();
 
