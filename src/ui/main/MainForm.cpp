@@ -1,7 +1,6 @@
 #include "ui/main/MainForm.h"
 
 #include "audio/AudioEngine.h"
-#include "platform/Dialogs.h"
 #include "platform/Version.h"
 #include "skin/SkinLayout.h"
 #include "ui/about/AboutForm.h"
