@@ -1,5 +1,6 @@
 #include "core/DataModule.h"
 #include "core/LocalSocketInstance.h"
+#include "core/PlayerCommands.h"
 #include "core/Settings.h"
 #include "core/SharedState.h"
 #include "desktop/CommandLine.h"
@@ -9,7 +10,6 @@
 #include "platform/QuitSignals.h"
 #include "platform/Version.h"
 #include "ui/main/MainForm.h"
-#include "ui/main/PlayerCommands.h"
 #include "ui/main/StartUpReads.h"
 
 #include <QFileInfo>

@@ -92,6 +92,30 @@ public:
     void setPlaylistSorted(bool sorted);
     /// One more row in the held scroll button's direction, until that end of the list.
     void ScrollTimerTimer();
+
+    // The playlist window's list: scrolling and the ten selection slots.
+    /// Moves the top row by rows (negative up), kept within the list; false when it stays.
+    bool scrollBy(int rows);
+    /// A press on a scroll button: one row at once, then one per ScrollTimer tick until the
+    /// release; nothing while that button is disabled.
+    void startScrolling(bool down);
+    void stopScrolling();
+    /// The top row for a press on the scroll indicator at position, from 0 (the list's start)
+    /// to 1 (its end); a list that fits the rows does not scroll.
+    void scrollToPosition(double position);
+    /// The selection slots that name entries: how many, and their known playing time.
+    struct SelectionTotals
+    {
+        int count = 0;
+        quint64 seconds = 0;
+    };
+    static SelectionTotals selectionTotals(const SharedState &state);
+    /// Puts entry index into the first free selection slot, or frees the slot that holds it;
+    /// with all ten slots taken nothing changes. The slots may name rows past the list's end.
+    static void toggleSelection(SharedState &state, int index);
+    /// A playing time as the playlist counters show it: hours, minutes and seconds, two digits
+    /// each at least.
+    static QString clockText(quint64 seconds);
     void PrepareFirstEntry();
     void ProbeLength(const QString &fileName);
     void ShowFileNameTitle(int index);

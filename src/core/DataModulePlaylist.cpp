@@ -2,6 +2,7 @@
 
 #include "audio/AudioEngine.h"
 #include "core/MainView.h"
+#include "core/Numbers.h"
 #include "core/PlaylistView.h"
 #include "core/SharedState.h"
 #include "platform/FilePath.h"
@@ -46,11 +47,15 @@ void TDataModule1::UpdateTotals()
     m_playlistView->ShowPlaylistTotal(QString::number(m_state.PlaylistFiles.count()));
     if (!m_state.ExtLoad)
         return;
-    const quint64 seconds = playlistSeconds();
-    m_playlistView->ShowPlaylistLength(
-        QString::asprintf("%.2llu:%.2llu:%.2llu", static_cast<unsigned long long>(seconds / 3600),
-            static_cast<unsigned long long>(seconds % 3600 / 60),
-            static_cast<unsigned long long>(seconds % 60)));
+    m_playlistView->ShowPlaylistLength(clockText(playlistSeconds()));
+}
+
+QString TDataModule1::clockText(quint64 seconds)
+{
+    return QString::asprintf("%.2llu:%.2llu:%.2llu",
+        static_cast<unsigned long long>(seconds / 3600),
+        static_cast<unsigned long long>(seconds % 3600 / 60),
+        static_cast<unsigned long long>(seconds % 60));
 }
 
 quint64 TDataModule1::playlistSeconds()
@@ -211,6 +216,67 @@ void TDataModule1::ScrollTimerTimer()
             ScrollTimer.stop();
     }
     RefreshPlaylist();
+}
+
+bool TDataModule1::scrollBy(int rows)
+{
+    const int last = std::max(0, m_state.PlaylistFiles.count() - PlaylistRows);
+    const int top = std::clamp(m_state.PlaylistTopIndex + rows, 0, last);
+    if (top == m_state.PlaylistTopIndex)
+        return false;
+    m_state.PlaylistTopIndex = top;
+    RefreshPlaylist();
+    return true;
+}
+
+void TDataModule1::startScrolling(bool down)
+{
+    if (!(down ? m_state.ScrollDownEnabled : m_state.ScrollUpEnabled))
+        return;
+    m_state.PlaylistTopIndex += down ? 1 : -1;
+    RefreshPlaylist();
+    ScrollTimerTag = down ? 1 : 0;
+    ScrollTimer.start();
+}
+
+void TDataModule1::stopScrolling()
+{
+    ScrollTimer.stop();
+}
+
+void TDataModule1::scrollToPosition(double position)
+{
+    const int count = m_state.PlaylistFiles.count();
+    if (count <= PlaylistRows)
+        return;
+    m_state.PlaylistTopIndex = int(roundHalfEven(position * double(count - PlaylistRows)));
+    RefreshPlaylist();
+}
+
+TDataModule1::SelectionTotals TDataModule1::selectionTotals(const SharedState &state)
+{
+    const int count = state.PlaylistFiles.count();
+    SelectionTotals totals;
+    for (int slot : state.PlaylistSelection) {
+        if (slot < 0 || slot >= count)
+            continue;
+        ++totals.count;
+        totals.seconds += state.PlaylistLengths.value(state.PlaylistFiles.at(slot));
+    }
+    return totals;
+}
+
+void TDataModule1::toggleSelection(SharedState &state, int index)
+{
+    std::array<int, 10> &slots = state.PlaylistSelection;
+    const auto held = std::find(slots.begin(), slots.end(), index);
+    if (held != slots.end()) {
+        *held = -1;
+        return;
+    }
+    const auto free = std::find(slots.begin(), slots.end(), -1);
+    if (free != slots.end())
+        *free = index;
 }
 
 void TDataModule1::showTotal()

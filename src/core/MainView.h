@@ -6,7 +6,7 @@ namespace zorvy {
 
 /// What the controller asks of the main window: redraw a button or the face, show a text,
 /// draw a diode segment or the VU bars, set the captions, open the other windows, and show,
-/// close or untray the window.
+/// raise, close or untray the window.
 /// The main window implements it; controller tests use a recording one.
 class MainView
 {
@@ -63,6 +63,8 @@ public:
     virtual void ShowAbout() = 0;
     /// Shows the window again after it was hidden to the notification area.
     virtual void ShowMainWindow() = 0;
+    /// Puts the window above the others and gives it the keyboard.
+    virtual void RaiseMainWindow() = 0;
     /// Closes the window, which ends the program.
     virtual void CloseMainWindow() = 0;
     /// Removes the notification-area icon; nothing happens when there is none.

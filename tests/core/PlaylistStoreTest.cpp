@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 using namespace zorvy;
 
 class PlaylistStoreTest : public QObject
@@ -22,6 +24,12 @@ private Q_SLOTS:
     void lengthsArePerEntry();
     void probeOnlyWhileNothingPlays();
     void prepareFirstEntry();
+    void scrollByStaysInsideTheList();
+    void scrollButtonsRepeatUntilReleased();
+    void scrollToPosition_data();
+    void scrollToPosition();
+    void selectionSlots();
+    void selectionTotalsCountOnlyEntries();
 };
 
 void PlaylistStoreTest::loosePath_data()
@@ -240,6 +248,116 @@ void PlaylistStoreTest::prepareFirstEntry()
     QCOMPARE(f.engine.calls, QStringList {QStringLiteral("InputOpen ") + paths.at(1)});
     QVERIFY(f.state.NextButtonUp);
     QVERIFY(!f.state.PreviousButtonUp); // only Next is recomputed here
+}
+
+void PlaylistStoreTest::scrollByStaysInsideTheList()
+{
+    ControllerFixture f;
+    f.fill(PlaylistRows + 12);
+    QVERIFY(!f.module.scrollBy(-1));
+    QVERIFY(f.playlistView.calls.isEmpty());
+    QVERIFY(f.module.scrollBy(5));
+    QCOMPARE(f.state.PlaylistTopIndex, 5);
+    QCOMPARE(f.playlistView.calls.value(0), QStringLiteral("DrawRows"));
+    // Past the end the last row of the list stays at the window's bottom row.
+    QVERIFY(f.module.scrollBy(100));
+    QCOMPARE(f.state.PlaylistTopIndex, 12);
+    QVERIFY(!f.module.scrollBy(1));
+    QVERIFY(f.module.scrollBy(-100));
+    QCOMPARE(f.state.PlaylistTopIndex, 0);
+
+    // A list that fits the rows does not scroll.
+    f.fill(PlaylistRows);
+    QVERIFY(!f.module.scrollBy(3));
+    QCOMPARE(f.state.PlaylistTopIndex, 0);
+}
+
+void PlaylistStoreTest::scrollButtonsRepeatUntilReleased()
+{
+    ControllerFixture f;
+    f.fill(PlaylistRows + 3);
+    // The playlist window sets the buttons' states at its refresh; the recording one does not.
+    f.state.ScrollUpEnabled = false;
+    f.state.ScrollDownEnabled = true;
+    f.module.startScrolling(false);
+    QCOMPARE(f.state.PlaylistTopIndex, 0);
+    QVERIFY(!f.module.ScrollTimer.isActive());
+
+    f.module.startScrolling(true);
+    QCOMPARE(f.state.PlaylistTopIndex, 1);
+    QVERIFY(f.module.ScrollTimer.isActive());
+    f.module.ScrollTimerTimer();
+    QCOMPARE(f.state.PlaylistTopIndex, 2);
+    f.module.stopScrolling();
+    QVERIFY(!f.module.ScrollTimer.isActive());
+
+    f.state.ScrollUpEnabled = true;
+    f.module.startScrolling(false);
+    QCOMPARE(f.state.PlaylistTopIndex, 1);
+    QCOMPARE(f.module.ScrollTimerTag, 0);
+    f.module.stopScrolling();
+}
+
+void PlaylistStoreTest::scrollToPosition_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<double>("position");
+    QTest::addColumn<int>("top");
+    QTest::newRow("start") << PlaylistRows + 12 << 0.0 << 0;
+    QTest::newRow("end") << PlaylistRows + 12 << 1.0 << 12;
+    QTest::newRow("half to the even row below") << PlaylistRows + 5 << 0.5 << 2;
+    QTest::newRow("half to the even row above") << PlaylistRows + 3 << 0.5 << 2;
+    QTest::newRow("fits the rows") << PlaylistRows << 1.0 << 7;
+}
+
+void PlaylistStoreTest::scrollToPosition()
+{
+    QFETCH(int, count);
+    QFETCH(double, position);
+    QFETCH(int, top);
+
+    ControllerFixture f;
+    f.fill(count);
+    // A list that needs no scrolling leaves the top row where it was.
+    f.state.PlaylistTopIndex = 7;
+    f.module.scrollToPosition(position);
+    QCOMPARE(f.state.PlaylistTopIndex, top);
+}
+
+void PlaylistStoreTest::selectionSlots()
+{
+    SharedState state;
+    TDataModule1::toggleSelection(state, 4);
+    TDataModule1::toggleSelection(state, 9);
+    TDataModule1::toggleSelection(state, 4);
+    // A freed slot is the first one taken again.
+    TDataModule1::toggleSelection(state, 6);
+    QCOMPARE(state.PlaylistSelection[0], 6);
+    QCOMPARE(state.PlaylistSelection[1], 9);
+    for (int i = 10; i < 30; ++i)
+        TDataModule1::toggleSelection(state, i);
+    // Ten slots: the eleventh row is not taken; a held one can still be let go.
+    QVERIFY(std::find(state.PlaylistSelection.begin(), state.PlaylistSelection.end(), 18)
+        == state.PlaylistSelection.end());
+    QCOMPARE(state.PlaylistSelection[9], 17);
+    TDataModule1::toggleSelection(state, 9);
+    QCOMPARE(state.PlaylistSelection[1], -1);
+}
+
+void PlaylistStoreTest::selectionTotalsCountOnlyEntries()
+{
+    PlayerFixture f;
+    const QStringList paths = f.fill(3);
+    f.state.PlaylistLengths.insert(paths.at(0), 3600);
+    f.state.PlaylistLengths.insert(paths.at(2), 65);
+    QCOMPARE(TDataModule1::selectionTotals(f.state).count, 0);
+    for (int row : {0, 2, 1, 5})
+        TDataModule1::toggleSelection(f.state, row);
+    // Row 5 is past the list's end; entry 1's length is not known.
+    const TDataModule1::SelectionTotals totals = TDataModule1::selectionTotals(f.state);
+    QCOMPARE(totals.count, 3);
+    QCOMPARE(totals.seconds, quint64(3665));
+    QCOMPARE(TDataModule1::clockText(totals.seconds), QStringLiteral("01:01:05"));
 }
 
 QTEST_GUILESS_MAIN(PlaylistStoreTest)

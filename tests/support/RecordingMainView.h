@@ -45,6 +45,7 @@ public:
     void ShowEqualizer() override { calls.append(QStringLiteral("ShowEqualizer")); }
     void ShowAbout() override { calls.append(QStringLiteral("ShowAbout")); }
     void ShowMainWindow() override { calls.append(QStringLiteral("ShowMainWindow")); }
+    void RaiseMainWindow() override { calls.append(QStringLiteral("RaiseMainWindow")); }
     void CloseMainWindow() override { calls.append(QStringLiteral("CloseMainWindow")); }
     void RemoveTrayIcon() override { calls.append(QStringLiteral("RemoveTrayIcon")); }
 

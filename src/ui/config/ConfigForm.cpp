@@ -1,11 +1,13 @@
 #include "ui/config/ConfigForm.h"
 
+#include "core/MainView.h"
 #include "core/Settings.h"
 #include "core/SettingsTable.h"
 #include "core/SharedState.h"
 #include "platform/Application.h"
 #include "skin/SkinBitmaps.h"
-#include "ui/main/MainForm.h"
+#include "ui/MissingSkin.h"
+#include "ui/WindowContext.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -32,13 +34,13 @@ QString flag(bool value)
 
 } // namespace
 
-TConfigForm::TConfigForm(SharedState &state, SettingsStore &settings, TMainForm &mainForm)
+TConfigForm::TConfigForm(SharedState &state, SettingsStore &settings, WindowContext &context)
     : QWidget(nullptr,
         Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
             | Qt::MSWindowsFixedSizeDialogHint)
     , m_state(state)
     , m_settings(settings)
-    , m_mainForm(mainForm)
+    , m_context(context)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     // The main window may be hidden in the notification area: closing the dialog must not end
@@ -100,12 +102,12 @@ void TConfigForm::FormCreate()
 void TConfigForm::LoadSettings()
 {
     // From here the run's own state stays as the windows show it (LoadScope::Dialog).
-    zorvy::LoadSettings(m_state, m_settings, {}, m_mainForm.programFolder(), LoadScope::Dialog);
+    zorvy::LoadSettings(m_state, m_settings, {}, m_context.programFolder(), LoadScope::Dialog);
 }
 
 void TConfigForm::FillSkinList()
 {
-    QDir skins(skinsFolder(m_mainForm.programFolder()));
+    QDir skins(skinsFolder(m_context.programFolder()));
     QStringList names = skins.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
     // The file system lists in no useful order.
     std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
@@ -182,7 +184,7 @@ void TConfigForm::SaveSettings()
 {
     QString skinName = ComboBox1->currentText();
     if (skinName != m_state.SkinName) {
-        const QString folder = skinsFolder(m_mainForm.programFolder()) + u'/' + skinName;
+        const QString folder = skinsFolder(m_context.programFolder()) + u'/' + skinName;
         if (!skinFolderComplete(folder)) {
             // The skin in use stays, and so does its name: the next start must find it.
             ShowMissingSkinFiles(folder);
@@ -206,7 +208,7 @@ void TConfigForm::SaveSettings()
     const QString folderInUse = m_state.SkinFolder;
     LoadSettings();
     // A new skin shows at once on every open window, never piecemeal.
-    if (m_state.SkinFolder != folderInUse && !m_mainForm.ReloadSkins())
+    if (m_state.SkinFolder != folderInUse && !m_context.ReloadSkins())
         ShowMissingSkinFiles(m_state.SkinFolder);
 }
 
@@ -234,7 +236,7 @@ void TConfigForm::FormClose()
         return;
     m_closed = true;
     m_state.ConfigShown = false;
-    m_mainForm.RedrawElement(MainView::ConfigButton);
+    m_context.RedrawElement(MainView::ConfigButton);
 }
 
 void TConfigForm::closeEvent(QCloseEvent *event)

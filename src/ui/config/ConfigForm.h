@@ -12,7 +12,7 @@ class QPushButton;
 namespace zorvy {
 
 class SettingsStore;
-class TMainForm;
+class WindowContext;
 struct SharedState;
 
 /// The configuration dialog: an ordinary dialog whose three pages edit the settings. It is
@@ -22,7 +22,7 @@ class TConfigForm : public QWidget
 {
     Q_OBJECT
 public:
-    TConfigForm(SharedState &state, SettingsStore &settings, TMainForm &mainForm);
+    TConfigForm(SharedState &state, SettingsStore &settings, WindowContext &context);
     ~TConfigForm() override;
 
     /// Reads the settings, fills the controls from them, then lists the skins.
@@ -99,7 +99,7 @@ private:
 
     SharedState &m_state;
     SettingsStore &m_settings;
-    TMainForm &m_mainForm;
+    WindowContext &m_context;
     bool m_closed = false;
 };
 

@@ -1,7 +1,8 @@
 #include "ui/equalizer/EQForm.h"
 
+#include "core/MainView.h"
 #include "core/Numbers.h"
-#include "ui/main/MainForm.h"
+#include "ui/WindowContext.h"
 
 #include <QPainter>
 
@@ -61,10 +62,10 @@ constexpr FaceImage FaceImages[] = {
 
 } // namespace
 
-TEQForm::TEQForm(SharedState &state, TMainForm &mainForm)
+TEQForm::TEQForm(SharedState &state, WindowContext &context)
     : SkinnedWindow(skinfiles::EqualizerWindowSkin)
     , m_state(state)
-    , m_mainForm(mainForm)
+    , m_context(context)
 {
     setWindowTitle(QStringLiteral("EQForm"));
     move(451, 325);
@@ -90,12 +91,12 @@ void TEQForm::FormClose()
     m_closed = true;
     FreeSkinBitmaps();
     m_state.EqualizerShown = false;
-    m_mainForm.RedrawElement(MainView::EqualizerButton);
+    m_context.RedrawElement(MainView::EqualizerButton);
 }
 
 const SkinLayout *TEQForm::layoutFile() const
 {
-    return m_mainForm.SkinLayout.get();
+    return m_context.skinLayout();
 }
 
 int TEQForm::half(int height)
@@ -183,7 +184,7 @@ void TEQForm::ApplyEqualizer()
 
 void TEQForm::setCodecEqualizer(const std::optional<EqualizerInfo> &bands)
 {
-    if (AudioEngine *engine = m_mainForm.XaudioPlayer1.get())
+    if (AudioEngine *engine = m_context.engine())
         engine->SetCodecEqualizer(bands);
 }
 

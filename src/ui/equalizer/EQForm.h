@@ -9,7 +9,7 @@
 
 namespace zorvy {
 
-class TMainForm;
+class WindowContext;
 
 /// The equalizer window: ten band sliders, the on/off switch, reset, exit, and the save and
 /// load buttons of the presets, all painted from the skin. The band values are shared state:
@@ -38,7 +38,7 @@ public:
         HitCount
     };
 
-    TEQForm(SharedState &state, TMainForm &mainForm);
+    TEQForm(SharedState &state, WindowContext &context);
     ~TEQForm() override;
 
     /// Loads the skin; false when a bitmap is missing or damaged (failedSkinFile() names it).
@@ -82,7 +82,7 @@ private:
     void drawStretched(const QRect &target, const QImage &image, const QRect &source);
 
     SharedState &m_state;
-    TMainForm &m_mainForm;
+    WindowContext &m_context;
     bool m_closed = false;
 };
 

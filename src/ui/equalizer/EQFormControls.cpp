@@ -2,7 +2,7 @@
 
 #include "core/EqualizerPresets.h"
 #include "platform/Dialogs.h"
-#include "ui/main/MainForm.h"
+#include "ui/WindowContext.h"
 
 #include <QDir>
 #include <QPointer>
@@ -98,7 +98,7 @@ void TEQForm::PerformElement(HitTarget target, QPoint point)
 
 void TEQForm::savePreset()
 {
-    EqualizerPresets &presets = m_mainForm.equalizerPresets();
+    EqualizerPresets &presets = m_context.equalizerPresets();
     // Asking for a name that cannot be stored would waste the user's typing.
     if (presets.read().status == EqualizerPresets::Status::Damaged) {
         warn(QStringLiteral("The equalizer presets file %1 is damaged or cannot be read. It is "
@@ -117,7 +117,7 @@ void TEQForm::savePreset()
 
 void TEQForm::loadPreset(QPoint point)
 {
-    EqualizerPresets &presets = m_mainForm.equalizerPresets();
+    EqualizerPresets &presets = m_context.equalizerPresets();
     const EqualizerPresets::Stored stored = presets.read();
     if (stored.status == EqualizerPresets::Status::Damaged && presets.damageIsNew()) {
         warn(QStringLiteral("The equalizer presets file %1 is damaged or cannot be read; only "

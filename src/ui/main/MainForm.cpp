@@ -1,7 +1,6 @@
 #include "ui/main/MainForm.h"
 
 #include "audio/AudioEngine.h"
-#include "platform/Dialogs.h"
 #include "platform/Version.h"
 #include "skin/SkinLayout.h"
 #include "ui/about/AboutForm.h"
@@ -9,12 +8,6 @@
 #include "ui/main/StartUpReads.h"
 
 namespace zorvy {
-
-void ShowMissingSkinFiles(const QString &skinFolder)
-{
-    Dialogs::instance().showMessage(Dialogs::Icon::Warning, QStringLiteral("Zorvy"),
-        QStringLiteral("Can not find required files: ") + skinFolder + QStringLiteral("/*.bmp"));
-}
 
 TMainForm::TMainForm(SharedState &state, QWidget *parent)
     : SkinnedWindow(skinfiles::MainWindowSkin, parent)

@@ -5,6 +5,8 @@
 #include "core/SharedState.h"
 #include "skin/SkinFiles.h"
 #include "skin/SkinnedWindow.h"
+#include "ui/MissingSkin.h"
+#include "ui/WindowContext.h"
 
 #include <QIcon>
 #include <QImage>
@@ -24,11 +26,6 @@ class SkinLayout;
 class TAboutForm;
 class TConfigForm;
 class TDataModule1;
-
-/// Tells the user that a window's skin did not load completely, naming the skin folder, and
-/// returns when the user has closed the message. At start the caller then ends the program with
-/// exit code 0 without storing any settings; later the skin in use stays.
-void ShowMissingSkinFiles(const QString &skinFolder);
 
 /// The main window's elements, in the order in which a point is tested against them.
 enum class MainElement
@@ -56,7 +53,7 @@ class StartUpReads;
 
 /// The main window: transport buttons, mode buttons, the diode bar, the VU meter and nine texts,
 /// all painted from the skin.
-class TMainForm : public SkinnedWindow, public MainView
+class TMainForm : public SkinnedWindow, public MainView, public WindowContext
 {
     Q_OBJECT
 public:
@@ -74,7 +71,7 @@ public:
         m_settings = &settings;
         m_programFolder = programFolder;
     }
-    const QString &programFolder() const { return m_programFolder; }
+    const QString &programFolder() const override { return m_programFolder; }
     void InitState();
     void FormShow() override;
     void FormClose() override;
@@ -112,7 +109,7 @@ public:
     /// Every open skinned window takes the skin of SkinFolder, this one first since it owns
     /// the layout, and the docked ones move to the new sizes. A folder that lacks a bitmap of
     /// any window changes nothing and answers false.
-    bool ReloadSkins();
+    bool ReloadSkins() override;
 
     // Drawing.
     void RedrawElement(int element) override;
@@ -132,6 +129,7 @@ public:
     void HideToTray();
     void RemoveTrayIcon() override;
     void ShowMainWindow() override;
+    void RaiseMainWindow() override;
     void CloseMainWindow() override;
     /// The icon while the window is hidden to the notification area; nullptr otherwise.
     QSystemTrayIcon *trayIcon() const { return m_trayIcon.data(); }
@@ -160,10 +158,16 @@ public:
     void ShowConfig();
     /// The equalizer presets the equalizer window saves and loads; they outlive the window so
     /// that a damaged file is reported once.
-    EqualizerPresets &equalizerPresets() { return m_equalizerPresets; }
+    EqualizerPresets &equalizerPresets() override { return m_equalizerPresets; }
     /// Puts a docked playlist window on top of this one and a docked equalizer on top of the
-    /// playlist window when that is open, else on top of this one.
-    void dockWindows();
+    /// playlist window when that is open, else on top of this one (dockedFrames).
+    void dockWindows() override;
+
+    // What the other windows take from this one.
+    TDataModule1 *controller() const override { return DataModule1; }
+    const zorvy::SkinLayout *skinLayout() const override { return SkinLayout.get(); }
+    AudioEngine *engine() const override { return XaudioPlayer1.get(); }
+    QWidget *mainWindow() override { return this; }
 
     /// Binds the engine's reports to the four handlers below; called once the engine exists.
     void connectEngine(AudioEngine &engine);

@@ -1,12 +1,14 @@
 #include "ui/main/MainForm.h"
 
 #include "core/DataModule.h"
+#include "core/Docking.h"
 #include "ui/equalizer/EQForm.h"
 #include "ui/playlist/PlayListForm.h"
 
 #include <algorithm>
 #include <iterator>
 #include <string_view>
+#include <utility>
 
 namespace zorvy {
 
@@ -175,15 +177,12 @@ void TMainForm::ShowPlaylist()
     PlayListForm = form;
     if (!m_songCaption.isEmpty())
         form->setWindowTitle(m_songCaption);
-    if (m_state.PlaylistDocked)
-        form->move(x(), y() - form->height());
-    if (m_state.EqualizerShown && m_state.EqualizerDocked && EQForm)
-        EQForm->move(form->x(), form->y() - EQForm->height());
+    m_state.PlaylistShown = true;
+    dockWindows();
     if (DataModule1) {
         DataModule1->setPlaylistView(form);
         DataModule1->RefreshPlaylist();
     }
-    m_state.PlaylistShown = true;
     RedrawElement(PlaylistButton);
     form->show();
 }
@@ -203,23 +202,25 @@ void TMainForm::ShowEqualizer()
     hookCommands(*form);
     // Loading gave the window the size of its background.
     form->ApplySkinRegion();
-    if (m_state.EqualizerDocked) {
-        const QWidget *base
-            = m_state.PlaylistShown && PlayListForm ? static_cast<QWidget *>(PlayListForm) : this;
-        form->move(base->x(), base->y() - form->height());
-    }
+    dockWindows();
     RedrawElement(EqualizerButton);
     form->show();
 }
 
 void TMainForm::dockWindows()
 {
-    if (m_state.PlaylistShown && m_state.PlaylistDocked && PlayListForm)
-        PlayListForm->move(x(), y() - PlayListForm->height());
-    if (m_state.EqualizerShown && m_state.EqualizerDocked && EQForm) {
-        const QWidget *base
-            = m_state.PlaylistShown && PlayListForm ? static_cast<QWidget *>(PlayListForm) : this;
-        EQForm->move(base->x(), base->y() - EQForm->height());
+    const auto docked = [](QWidget *window, bool shown, bool docks) {
+        return DockedWindow {
+            shown && window, docks, window ? QRect(window->pos(), window->size()) : QRect()};
+    };
+    const DockFrames frames = dockedFrames(
+        {QRect(pos(), size()), docked(PlayListForm, m_state.PlaylistShown, m_state.PlaylistDocked),
+            docked(EQForm, m_state.EqualizerShown, m_state.EqualizerDocked)});
+    const std::pair<QWidget *, const DockedWindow &> windows[]
+        = {{PlayListForm, frames.playlist}, {EQForm, frames.equalizer}};
+    for (const auto &[window, frame] : windows) {
+        if (frame.shown && frame.docked)
+            window->move(frame.frame.topLeft());
     }
 }
 

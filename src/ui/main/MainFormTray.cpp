@@ -72,6 +72,12 @@ void TMainForm::ShowMainWindow()
     show();
 }
 
+void TMainForm::RaiseMainWindow()
+{
+    raise();
+    activateWindow();
+}
+
 void TMainForm::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::WindowStateChange && isMinimized())

@@ -1,15 +1,16 @@
 #include "ui/playlist/PlayListForm.h"
 
 #include "core/DataModule.h"
+#include "core/MainView.h"
 #include "platform/Version.h"
-#include "ui/main/MainForm.h"
+#include "ui/WindowContext.h"
 
 namespace zorvy {
 
-TPlayListForm::TPlayListForm(SharedState &state, TMainForm &mainForm)
-    : SkinnedWindow(skinfiles::PlaylistWindowSkin, &mainForm)
+TPlayListForm::TPlayListForm(SharedState &state, WindowContext &context)
+    : SkinnedWindow(skinfiles::PlaylistWindowSkin, context.mainWindow())
     , m_state(state)
-    , m_mainForm(mainForm)
+    , m_context(context)
 {
     // Where a window that is not docked stays, and its size should the skin not load.
     setWindowTitle(QLatin1String(ProgramTitle));
@@ -39,30 +40,28 @@ void TPlayListForm::FormClose()
     if (m_closed)
         return;
     m_closed = true;
-    if (TDataModule1 *module = m_mainForm.DataModule1) {
-        module->ScrollTimer.stop();
+    if (TDataModule1 *module = m_context.controller()) {
+        module->stopScrolling();
         if (module->playlistView() == this)
             module->setPlaylistView(nullptr);
     }
     m_state.PlaylistShown = false;
-    m_mainForm.RedrawElement(MainView::PlaylistButton);
+    m_context.RedrawElement(MainView::PlaylistButton);
     FreeSkinBitmaps();
     // A docked equalizer sat on this window; it goes down onto the main window.
-    if (m_state.EqualizerShown && m_state.EqualizerDocked && m_mainForm.EQForm) {
-        QWidget *equalizer = m_mainForm.EQForm;
-        equalizer->move(m_mainForm.x(), m_mainForm.y() - equalizer->height());
-    }
-    m_mainForm.activateWindow();
+    m_context.dockWindows();
+    m_context.mainWindow()->activateWindow();
 }
 
 const SkinLayout *TPlayListForm::layoutFile() const
 {
-    return m_mainForm.SkinLayout.get();
+    return m_context.skinLayout();
 }
 
 int TPlayListForm::currentIndex() const
 {
-    return m_mainForm.DataModule1 ? m_mainForm.DataModule1->CurrentIndex : 0;
+    const TDataModule1 *module = m_context.controller();
+    return module ? module->CurrentIndex : 0;
 }
 
 } // namespace zorvy

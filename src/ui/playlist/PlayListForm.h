@@ -12,7 +12,7 @@ class QMimeData;
 
 namespace zorvy {
 
-class TMainForm;
+class WindowContext;
 
 /// The playlist window: 28 rows of the playlist, its file and scroll buttons, the scroll
 /// indicator and four counters, all painted from the skin. The main window creates it when it
@@ -50,7 +50,7 @@ public:
         HitExit,
     };
 
-    TPlayListForm(SharedState &state, TMainForm &mainForm);
+    TPlayListForm(SharedState &state, WindowContext &context);
     ~TPlayListForm() override;
 
     /// Resets the top row and the counters and loads the skin; false when a bitmap is missing
@@ -116,7 +116,7 @@ private:
     void updateSelectionState();
 
     SharedState &m_state;
-    TMainForm &m_mainForm;
+    WindowContext &m_context;
     bool m_closed = false;
     Qt::MouseButton m_pressed = Qt::LeftButton;
     int m_wheelAngle = 0; // eighths of a degree not yet turned into rows

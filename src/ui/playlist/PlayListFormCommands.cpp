@@ -1,8 +1,7 @@
 #include "ui/playlist/PlayListForm.h"
 
 #include "core/DataModule.h"
-#include "core/Numbers.h"
-#include "ui/main/MainForm.h"
+#include "ui/WindowContext.h"
 
 #include <QMouseEvent>
 
@@ -75,8 +74,7 @@ bool TPlayListForm::inListArea(int x, int y) const
 
 void TPlayListForm::PerformElement(HitTarget target, QPoint point)
 {
-    TDataModule1 *module = m_mainForm.DataModule1;
-    const int count = m_state.PlaylistFiles.count();
+    TDataModule1 *module = m_context.controller();
     switch (target) {
     case HitOpenPlaylist:
         if (!module)
@@ -111,22 +109,16 @@ void TPlayListForm::PerformElement(HitTarget target, QPoint point)
     case HitScrollUp:
     case HitScrollDown: {
         const bool down = target == HitScrollDown;
-        if (!(down ? m_state.ScrollDownEnabled : m_state.ScrollUpEnabled) || !module)
-            return;
-        m_state.PlaylistTopIndex += down ? 1 : -1;
-        module->RefreshPlaylist();
-        module->ScrollTimerTag = down ? 1 : 0;
-        module->ScrollTimer.start();
+        if (module)
+            module->startScrolling(down);
         break;
     }
     case HitScrollDiod: {
-        if (count <= Rows || !module)
+        if (!module)
             return;
         const int y1 = origin(QLatin1String(skinfiles::ScrollDiod)).y();
         const double height = image(PlaylistImage::Diod1).height();
-        m_state.PlaylistTopIndex
-            = int(roundHalfEven((point.y() - y1) / height * double(count - Rows)));
-        module->RefreshPlaylist();
+        module->scrollToPosition((point.y() - y1) / height);
         break;
     }
     case HitMainPlaylist: {
@@ -138,15 +130,7 @@ void TPlayListForm::PerformElement(HitTarget target, QPoint point)
             if (module)
                 module->PlayEntry(1, i, 1);
         } else {
-            std::array<int, 10> &slots = m_state.PlaylistSelection;
-            const auto held = std::find(slots.begin(), slots.end(), i);
-            if (held != slots.end()) {
-                *held = -1;
-            } else {
-                const auto free = std::find(slots.begin(), slots.end(), -1);
-                if (free != slots.end())
-                    *free = i;
-            }
+            TDataModule1::toggleSelection(m_state, i);
             updateSelectionState();
         }
         DrawRows();
@@ -162,31 +146,20 @@ void TPlayListForm::removeFiles()
 {
     if (!m_state.RemoveFilesEnabled)
         return;
-    if (TDataModule1 *module = m_mainForm.DataModule1)
+    if (TDataModule1 *module = m_context.controller())
         module->removeSelectedEntries();
 }
 
 void TPlayListForm::updateSelectionState()
 {
-    const int count = m_state.PlaylistFiles.count();
-    int selected = 0;
-    quint64 seconds = 0;
-    for (int slot : m_state.PlaylistSelection) {
-        if (slot < 0 || slot >= count)
-            continue;
-        ++selected;
-        seconds += m_state.PlaylistLengths.value(m_state.PlaylistFiles.at(slot));
-    }
-    const bool enabled = selected > 0;
+    const TDataModule1::SelectionTotals selected = TDataModule1::selectionTotals(m_state);
+    const bool enabled = selected.count > 0;
     if (enabled != m_state.RemoveFilesEnabled) {
         m_state.RemoveFilesEnabled = enabled;
         RedrawElement(RemoveButton);
     }
-    ShowPlaylistTotal2(QString::number(selected));
-    ShowPlaylistLength2(
-        QString::asprintf("%.2llu:%.2llu:%.2llu", static_cast<unsigned long long>(seconds / 3600),
-            static_cast<unsigned long long>(seconds % 3600 / 60),
-            static_cast<unsigned long long>(seconds % 60)));
+    ShowPlaylistTotal2(QString::number(selected.count));
+    ShowPlaylistLength2(TDataModule1::clockText(selected.seconds));
 }
 
 void TPlayListForm::FormMouseDown(Qt::MouseButton button, QPoint point)
@@ -197,15 +170,15 @@ void TPlayListForm::FormMouseDown(Qt::MouseButton button, QPoint point)
 
 void TPlayListForm::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (TDataModule1 *module = m_mainForm.DataModule1; module && module->ScrollTimer.isActive())
-        module->ScrollTimer.stop();
+    if (TDataModule1 *module = m_context.controller())
+        module->stopScrolling();
     SkinnedWindow::mouseReleaseEvent(event);
 }
 
 void TPlayListForm::wheelEvent(QWheelEvent *event)
 {
     const QPoint at = event->position().toPoint();
-    TDataModule1 *module = m_mainForm.DataModule1;
+    TDataModule1 *module = m_context.controller();
     if (!module || !bitmaps().isLoaded() || !inListArea(at.x(), at.y())) {
         m_wheelAngle = 0;
         event->ignore();
@@ -216,12 +189,7 @@ void TPlayListForm::wheelEvent(QWheelEvent *event)
     m_wheelAngle += event->angleDelta().y();
     const int notches = m_wheelAngle / 120;
     m_wheelAngle -= notches * 120;
-    const int last = std::max(0, m_state.PlaylistFiles.count() - Rows);
-    const int top = std::clamp(m_state.PlaylistTopIndex - notches, 0, last);
-    if (top == m_state.PlaylistTopIndex)
-        return;
-    m_state.PlaylistTopIndex = top;
-    module->RefreshPlaylist();
+    module->scrollBy(-notches);
 }
 
 void TPlayListForm::keyPressEvent(QKeyEvent *event)

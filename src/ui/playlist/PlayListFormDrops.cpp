@@ -2,7 +2,7 @@
 
 #include "core/DataModule.h"
 #include "platform/FilePath.h"
-#include "ui/main/MainForm.h"
+#include "ui/WindowContext.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -33,7 +33,7 @@ QStringList TPlayListForm::droppedFiles(const QMimeData *data)
 
 void TPlayListForm::DropFiles(const QStringList &files)
 {
-    if (TDataModule1 *module = m_mainForm.DataModule1)
+    if (TDataModule1 *module = m_context.controller())
         module->openPaths(files, OpenMode::Add);
 }
 

@@ -1,9 +1,9 @@
-#include "ui/main/PlayerCommands.h"
+#include "core/PlayerCommands.h"
 
 #include "core/DataModule.h"
+#include "core/MainView.h"
 #include "core/SharedState.h"
 #include "platform/FilePath.h"
-#include "ui/main/MainForm.h"
 
 #include <algorithm>
 #include <iterator>
@@ -41,9 +41,9 @@ QString stateName(PlayerState state)
     return QStringLiteral("stopped");
 }
 
-PlayerCommands::PlayerCommands(TMainForm &mainForm, QObject *parent)
+PlayerCommands::PlayerCommands(MainView &mainView, QObject *parent)
     : PlayerControl(parent)
-    , m_mainForm(mainForm)
+    , m_mainView(mainView)
 { }
 
 void PlayerCommands::attach(TDataModule1 &module)
@@ -173,40 +173,40 @@ bool PlayerCommands::canSeek() const
     return m && m->state().IsPlaying && m->inputLengthMs() > 0;
 }
 
-void PlayerCommands::play()
+void PlayerCommands::run(void (TDataModule1::*command)())
 {
     if (TDataModule1 *m = module())
-        m->playCommand();
+        (m->*command)();
+}
+
+void PlayerCommands::play()
+{
+    run(&TDataModule1::playCommand);
 }
 
 void PlayerCommands::pause()
 {
-    if (TDataModule1 *m = module())
-        m->pauseCommand();
+    run(&TDataModule1::pauseCommand);
 }
 
 void PlayerCommands::playPause()
 {
-    if (TDataModule1 *m = module())
-        m->playPause();
+    run(&TDataModule1::playPause);
 }
 
 void PlayerCommands::stop()
 {
-    if (TDataModule1 *m = module())
-        m->stopCommand();
+    run(&TDataModule1::stopCommand);
 }
 
 void PlayerCommands::next()
 {
-    if (TDataModule1 *m = module())
-        m->nextCommand();
+    run(&TDataModule1::nextCommand);
 }
 
 void PlayerCommands::previous()
 {
-    if (TDataModule1 *m = module())
-        m->previousCommand();
+    run(&TDataModule1::previousCommand);
 }
 
 void PlayerCommands::seekBy(qint64 offsetMs)
@@ -249,18 +249,17 @@ void PlayerCommands::openFiles(const QStringList &paths, bool play)
 
 void PlayerCommands::raise()
 {
-    if (TDataModule1 *m = module(); m && m_mainForm.trayIcon()) {
+    // The controller's "open" shows the window and takes away any notification-area icon.
+    if (TDataModule1 *m = module())
         m->maximizeZorvy1Click();
-    } else {
-        m_mainForm.ShowMainWindow();
-    }
-    m_mainForm.QWidget::raise();
-    m_mainForm.activateWindow();
+    else
+        m_mainView.ShowMainWindow();
+    m_mainView.RaiseMainWindow();
 }
 
 void PlayerCommands::quit()
 {
-    m_mainForm.CloseMainWindow();
+    m_mainView.CloseMainWindow();
 }
 
 QString PlayerCommands::statusText() const

@@ -6,17 +6,17 @@
 
 namespace zorvy {
 
+class MainView;
 class TDataModule1;
-class TMainForm;
 
 /// The player's control for callers outside its windows: each operation is the controller's
-/// or the main window's own command, and the controller's announcements become this
-/// interface's signals, each sent only when what it names changed.
+/// or the main window's own command (through MainView), and the controller's announcements become
+/// this interface's signals, each sent only when what it names changed.
 class PlayerCommands : public PlayerControl
 {
     Q_OBJECT
 public:
-    explicit PlayerCommands(TMainForm &mainForm, QObject *parent = nullptr);
+    explicit PlayerCommands(MainView &mainView, QObject *parent = nullptr);
 
     /// Follows the controller, which exists only once the main window has been shown; until
     /// then the player reads as stopped with an empty playlist and the operations do nothing.
@@ -55,10 +55,12 @@ public:
 
 private:
     TDataModule1 *module() const;
+    /// One of the controller's commands; nothing before the controller exists.
+    void run(void (TDataModule1::*command)());
     void followTrack();
     void followCapabilities();
 
-    TMainForm &m_mainForm;
+    MainView &m_mainView;
     QPointer<TDataModule1> m_module;
     PlayerState m_announcedState = PlayerState::Stopped;
     TrackInfo m_announcedTrack;

@@ -1,0 +1,13 @@
+#include "ui/MissingSkin.h"
+
+#include "platform/Dialogs.h"
+
+namespace zorvy {
+
+void ShowMissingSkinFiles(const QString &skinFolder)
+{
+    Dialogs::instance().showMessage(Dialogs::Icon::Warning, QStringLiteral("Zorvy"),
+        QStringLiteral("Can not find required files: ") + skinFolder + QStringLiteral("/*.bmp"));
+}
+
+} // namespace zorvy

@@ -1,0 +1,58 @@
+#include "core/PlayerCommands.h"
+
+#include "support/PlayerFixture.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace zorvy;
+
+class PlayerCommandsTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void raiseAndQuitGoThroughTheMainView();
+    void followsTheControllerOnceAttached();
+};
+
+void PlayerCommandsTest::raiseAndQuitGoThroughTheMainView()
+{
+    ControllerFixture f;
+    PlayerCommands commands(f.view);
+    // Before the controller exists only the window itself is shown.
+    commands.raise();
+    QCOMPARE(f.view.calls,
+        (QStringList {QStringLiteral("ShowMainWindow"), QStringLiteral("RaiseMainWindow")}));
+
+    commands.attach(f.module);
+    f.clearCalls();
+    commands.raise();
+    QCOMPARE(f.view.calls,
+        (QStringList {QStringLiteral("ShowMainWindow"), QStringLiteral("RemoveTrayIcon"),
+            QStringLiteral("RaiseMainWindow")}));
+    f.clearCalls();
+    commands.quit();
+    QCOMPARE(f.view.calls, QStringList {QStringLiteral("CloseMainWindow")});
+}
+
+void PlayerCommandsTest::followsTheControllerOnceAttached()
+{
+    ControllerFixture f;
+    f.fill(2);
+    PlayerCommands commands(f.view);
+    commands.play();
+    QCOMPARE(commands.state(), PlayerState::Stopped);
+    QVERIFY(!commands.canPlay());
+    QVERIFY(f.engine.calls.isEmpty());
+
+    commands.attach(f.module);
+    QVERIFY(commands.canPlay());
+    QSignalSpy shuffle(&commands, &PlayerControl::shuffleChanged);
+    commands.setShuffle(true);
+    commands.setShuffle(true);
+    QCOMPARE(shuffle.count(), 1);
+    QVERIFY(commands.statusText().contains(QStringLiteral("shuffle\ton\n")));
+}
+
+QTEST_GUILESS_MAIN(PlayerCommandsTest)
+#include "PlayerCommandsTest.moc"
