@@ -29,8 +29,13 @@ public:
     PlayerState state() const override { return PlayerState::Playing; }
     TrackInfo currentTrack() const override
     {
-        return {Index, QStringLiteral("/music/a.mp3"), {}, {}, {}, LengthMs};
+        TrackInfo track;
+        track.index = Index;
+        track.path = QStringLiteral("/music/a.mp3");
+        track.lengthMs = LengthMs;
+        return track;
     }
+    QString coverArtFile() const override { return {}; }
     qint64 positionMs() const override { return 0; }
     int volumePercent() const override { return 50; }
     bool shuffle() const override { return false; }

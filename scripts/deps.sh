@@ -8,7 +8,7 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
     libmpg123-dev mpg123 libfontconfig-dev libxcb1-dev
     libbenchmark-dev
-    clang-format clang libclang-rt-14-dev
+    clang-format clang libclang-rt-14-dev lld
     fonts-dejavu-core
     xvfb xauth x11-utils xdotool imagemagick
     sox lame twolame

@@ -35,46 +35,83 @@ scratch=$(mktemp -d -p /dev/shm zorvy-fuzz.XXXXXX 2>/dev/null || mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export TMPDIR="$scratch"
 
-failed=()
-summary=()
-while read -r target; do
-    [ -n "$target" ] || continue
-    binary="build-fuzz/fuzz_$target"
-    runs="build-fuzz/fuzz-runs/$target"
+# fuzz_one TARGET: its regression inputs, then SECONDS of fuzzing. Leaves in
+# build-fuzz/fuzz-runs/TARGET/ the logs, a summary line and, unless it passed, the file failed
+# naming the step that failed.
+fuzz_one() {
+    local target=$1
+    local binary="build-fuzz/fuzz_$target"
+    local runs="build-fuzz/fuzz-runs/$target"
     rm -rf "$runs"
     mkdir -p "$runs/new"
+    echo unfinished >"$runs/failed"
 
-    regressions=()
+    local regressions=()
     if [ -d "fuzz/regressions/$target" ]; then
         mapfile -t regressions < <(find "fuzz/regressions/$target" -type f | sort)
     fi
     if [ ${#regressions[@]} -gt 0 ]; then
         echo "== $target: ${#regressions[@]} regression inputs"
         if ! "$binary" "${limits[@]}" "${regressions[@]}" >"$runs/regressions.log" 2>&1; then
-            tail -n 40 "$runs/regressions.log"
-            failed+=("$target (regression inputs)")
-            continue
+            echo regressions >"$runs/failed"
+            return 0
         fi
     fi
-    [ "$seconds" -gt 0 ] || continue
+    if [ "$seconds" -eq 0 ]; then
+        rm "$runs/failed"
+        return 0
+    fi
 
     echo "== $target: fuzzing for $seconds s"
     if ! "$binary" "${limits[@]}" -max_total_time="$seconds" -print_final_stats=1 \
         -artifact_prefix="$runs/" "$runs/new" "fuzz/corpus/$target" >"$runs/fuzz.log" 2>&1; then
-        tail -n 60 "$runs/fuzz.log"
-        failed+=("$target")
+        echo fuzz >"$runs/failed"
+    else
+        rm "$runs/failed"
     fi
     # The last status line holds the features reached; the final stats the speed.
-    features=$(grep -o 'ft: [0-9]*' "$runs/fuzz.log" | tail -n 1 | cut -d' ' -f2)
-    speed=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$runs/fuzz.log" | grep -o '[0-9]*$')
+    local features speed runs_done
+    features=$(grep -o 'ft: [0-9]*' "$runs/fuzz.log" | tail -n 1 | cut -d' ' -f2 || true)
+    speed=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$runs/fuzz.log" \
+        | grep -o '[0-9]*$' || true)
     runs_done=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$runs/fuzz.log" \
-        | grep -o '[0-9]*$')
-    summary+=("$(printf '%-16s %8s exec/s %10s runs  ft: %s' "$target" "${speed:-?}" \
-        "${runs_done:-?}" "${features:-?}")")
-done <build-fuzz/fuzzers.txt
+        | grep -o '[0-9]*$' || true)
+    printf '%-16s %8s exec/s %10s runs  ft: %s\n' "$target" "${speed:-?}" "${runs_done:-?}" \
+        "${features:-?}" >"$runs/summary"
+}
 
-for line in "${summary[@]}"; do
-    echo "$line"
+# Each target is one process on one core: as many run side by side as there are cores, each
+# still for SECONDS.
+mapfile -t targets < <(grep -v '^$' build-fuzz/fuzzers.txt)
+for target in "${targets[@]}"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do
+        wait -n || true
+    done
+    fuzz_one "$target" &
+done
+wait
+
+failed=()
+for target in "${targets[@]}"; do
+    runs="build-fuzz/fuzz-runs/$target"
+    if [ -f "$runs/failed" ]; then
+        case "$(cat "$runs/failed")" in
+        regressions)
+            tail -n 40 "$runs/regressions.log"
+            failed+=("$target (regression inputs)")
+            ;;
+        fuzz)
+            tail -n 60 "$runs/fuzz.log"
+            failed+=("$target")
+            ;;
+        *) failed+=("$target (did not finish)") ;;
+        esac
+    fi
+done
+for target in "${targets[@]}"; do
+    if [ -f "build-fuzz/fuzz-runs/$target/summary" ]; then
+        cat "build-fuzz/fuzz-runs/$target/summary"
+    fi
 done
 if [ ${#failed[@]} -gt 0 ]; then
     echo "Fuzzing failed: ${failed[*]} (inputs and logs in build-fuzz/fuzz-runs/)" >&2
