@@ -155,12 +155,16 @@ int run(const zorvy::SkinLayout &layout, const std::vector<Lookup> &lookups)
     return sum;
 }
 
+// The layout as the windows read it: it follows the file system's change notices.
+constexpr qint64 Watched = -1;
+
 void lookups(
     benchmark::State &state, const std::vector<Lookup> &list, qint64 recheckNs, bool aged = true)
 {
     LayoutFixture fixture(aged);
     zorvy::SkinLayout layout(fixture.fileName);
-    layout.setRecheckInterval(recheckNs);
+    if (recheckNs != Watched)
+        layout.setRecheckInterval(recheckNs);
     for (auto _ : state)
         benchmark::DoNotOptimize(run(layout, list));
     state.SetItemsProcessed(state.iterations() * qint64(list.size()));
@@ -169,6 +173,15 @@ void lookups(
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+void BM_RepaintLookupsWatched(benchmark::State &state)
+{
+    lookups(state, repaintLookups(), Watched);
+}
+void BM_HitTestLookupsWatched(benchmark::State &state)
+{
+    lookups(state, hitTestLookups(), Watched);
+}
+// One stamp check a millisecond at most.
 void BM_RepaintLookups(benchmark::State &state)
 {
     lookups(state, repaintLookups(), zorvy::SkinLayout::DefaultRecheckNs);
@@ -214,6 +227,8 @@ void BM_FreshParsePerLookup(benchmark::State &state)
 
 } // namespace
 
+BENCHMARK(BM_RepaintLookupsWatched);
+BENCHMARK(BM_HitTestLookupsWatched);
 BENCHMARK(BM_RepaintLookups);
 BENCHMARK(BM_HitTestLookups);
 BENCHMARK(BM_RepaintLookupsStatEach);

@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # Start-up time to the first mapped window (the X server's own map event, taken by
-# zorvy-mapwatch), and resident memory two seconds after it maps, of
-# build/zorvy (without a song, and with one that it plays) against a minimal Qt program that
-# shows one 350x200 image, in interleaved rounds: medians, and the median of the per-round
-# ratios to the minimal program. Every start gets a fresh settings folder. The player runs on
-# the default output, a private sound server with a null sink, when pulseaudio is installed;
-# else on its silent output (the line says which).
+# zorvy-mapwatch), and resident memory two seconds after it maps, of build/zorvy without a
+# song and with one that it plays, against its floors, all in the same interleaved rounds:
+#   minimal:    a Qt program that shows one 350x200 image
+#   textfloor:  a Qt program that shows one line of text in the system font
+#   soundfloor: the same, which also plays the song through libmpg123 and libout123's default
+#               output
+# Prints medians, and each figure of the player beside its floor and its goal: start-up at most
+# 1.1 times the text floor's; memory at most 1.5 MiB above the text floor without a song and
+# above the sound floor with one (medians of the per-round ratios and differences). Every start
+# gets a fresh settings folder. The player runs on the default output, a private sound server
+# with a null sink, when pulseaudio is installed; else on its silent output (the line says
+# which).
 # Usage: bench/startup.sh [BUILD_DIR] [RUNS] [MEMORY_RUNS]    (starts its own Xvfb)
 set -euo pipefail
 build=${1:-build}
@@ -14,10 +20,12 @@ memory_runs=${3:-3}
 # shellcheck source=bench/xvfb-session.sh
 source "$(dirname "$0")/xvfb-session.sh"
 
-if [ ! -x "$build/zorvy-mapwatch" ]; then
-    echo "no $build/zorvy-mapwatch: build the zorvy-mapwatch target first" >&2
-    exit 1
-fi
+for program in zorvy-mapwatch zorvy-minimal zorvy-textfloor zorvy-soundfloor; do
+    if [ ! -x "$build/$program" ]; then
+        echo "no $build/$program: build the $program target first" >&2
+        exit 1
+    fi
+done
 
 sox -q -n -r 44100 -c 2 "$work/song.wav" synth 30 sine 440 sine 660 remix 1 2
 lame --silent -b 192 "$work/song.wav" "$work/song.mp3"
@@ -31,6 +39,8 @@ fi
 command_of() {
     case $1 in
     minimal) echo "$build/zorvy-minimal" ;;
+    textfloor) echo "$build/zorvy-textfloor" ;;
+    soundfloor) echo "$build/zorvy-soundfloor $work/song.mp3" ;;
     zorvy) echo "$build/zorvy" ;;
     zorvy-song) echo "$build/zorvy $work/song.mp3" ;;
     esac
@@ -66,17 +76,19 @@ start_once() {
     echo "$result"
 }
 
-kinds=(minimal zorvy zorvy-song)
-declare -A times=([minimal]= [zorvy]= [zorvy-song]=) rss=([minimal]= [zorvy]= [zorvy-song]=)
+kinds=(minimal textfloor zorvy soundfloor zorvy-song)
+n=${#kinds[@]}
+declare -A times rss
+for kind in "${kinds[@]}"; do times[$kind]=; rss[$kind]=; done
 for round in $(seq "$runs"); do
-    for i in 0 1 2; do
-        kind=${kinds[$(((i + round) % 3))]}
+    for i in $(seq 0 $((n - 1))); do
+        kind=${kinds[$(((i + round) % n))]}
         times[$kind]+="$(start_once "$kind") "
     done
 done
 for round in $(seq "$memory_runs"); do
-    for i in 0 1 2; do
-        kind=${kinds[$(((i + round) % 3))]}
+    for i in $(seq 0 $((n - 1))); do
+        kind=${kinds[$(((i + round) % n))]}
         rss[$kind]+="$(start_once "$kind" memory) "
     done
 done
@@ -84,18 +96,29 @@ done
 ratios() {
     paste <(printf '%s\n' $1) <(printf '%s\n' $2) | awk '$2 > 0 {print $1 / $2}' | median
 }
+# The median of the per-round differences, KiB in, MiB out.
+differences() {
+    paste <(printf '%s\n' $1) <(printf '%s\n' $2) | awk '{print ($1 - $2) / 1024}' | median
+}
 echo "$runs rounds of start-up, $memory_runs of memory, player on the $output output" \
     "(load: $(cut -d' ' -f1-3 /proc/loadavg))"
 for kind in "${kinds[@]}"; do
     t=$(printf '%s\n' ${times[$kind]} | median)
-    m=$(printf '%s\n' ${rss[$kind]} | median)
     printf '%-10s first window: median %4d ms (%s)' "$kind" "$t" "${times[$kind]% }"
-    [ "$memory_runs" -gt 0 ] &&
+    if [ "$memory_runs" -gt 0 ]; then
+        m=$(printf '%s\n' ${rss[$kind]} | median)
         printf '  RSS 2 s after: median %.1f MiB' "$(awk -v k="$m" 'BEGIN {print k / 1024}')"
-    if [ "$kind" != minimal ]; then
-        printf '   ratios to minimal: time %.2f' "$(ratios "${times[$kind]}" "${times[minimal]}")"
-        [ "$memory_runs" -gt 0 ] &&
-            printf ', memory %.2f' "$(ratios "${rss[$kind]}" "${rss[minimal]}")"
     fi
+    echo
+done
+# The player beside its floors and goals.
+for kind in zorvy zorvy-song; do
+    floor=textfloor
+    [ "$kind" = zorvy-song ] && floor=soundfloor
+    printf '%-10s start-up %.2f x textfloor (goal <= 1.10)' "$kind" \
+        "$(ratios "${times[$kind]}" "${times[textfloor]}")"
+    [ "$memory_runs" -gt 0 ] &&
+        printf '   memory %+.1f MiB over %s (goal <= +1.5)' \
+            "$(differences "${rss[$kind]}" "${rss[$floor]}")" "$floor"
     echo
 done

@@ -65,7 +65,8 @@ public:
     const FileDialogSettings SaveDialog1;
     QTimer WakeUpTimer;
     TVumeter Vumeter1;
-    /// Not started here: the start-up opens the meter's source, then starts it.
+    /// Not started here: it runs from the start of playback, once the start-up has opened the
+    /// meter's source, until the bars rest after playback halts.
     QTimer VUTimer;
     QTimer ScrollTimer;
     /// The direction of a held scroll button while ScrollTimer runs: 0 up, 1 down.
@@ -191,6 +192,8 @@ public:
 
     // VU meter.
     void VUTimerTimer();
+    /// The engine reports whether it plays: the meter's timer starts with playback.
+    void followPlayback(bool playing);
     /// The controller's end: closes the meter's source.
     void DataModule1Destroy();
 
@@ -317,6 +320,8 @@ private:
     std::function<int(int)> m_random;
     std::function<QTime()> m_clock;
     bool m_runEnded = false;
+    bool m_playing = false; // the engine last reported the playing state
+    bool m_meterStarted = false; // the start-up has opened the meter's source
     qint64 m_positionMs = 0;
     qint64 m_inputLengthMs = -1;
     /// Set while an entry reached by a song's end has been told to play and not yet started.

@@ -23,6 +23,7 @@ void TDataModule1::followEngine()
     connect(&m_engine, &AudioEngine::NotifyPlayerState, this, [this](int state) {
         if (state == int(PlayerState::Stopped))
             m_positionMs = 0;
+        followPlayback(state == int(PlayerState::Playing));
         if (state >= int(PlayerState::Stopped) && state <= int(PlayerState::Ended))
             Q_EMIT playerStateChanged(PlayerState(state));
     });

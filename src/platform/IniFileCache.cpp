@@ -1,6 +1,9 @@
 #include "platform/IniFileCache.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 
 #include <chrono>
 
@@ -42,6 +45,35 @@ IniFileCache::IniFileCache(IniFile::Options options, Clock clock)
         m_clock.realtimeNs = wallNs;
 }
 
+IniFileCache::~IniFileCache() = default;
+
+void IniFileCache::setWatched(bool watched)
+{
+    if (watched == isWatched())
+        return;
+    m_watcher.reset();
+    m_noticed = true;
+    if (!watched || !QCoreApplication::instance())
+        return;
+    m_watcher = std::make_unique<QFileSystemWatcher>();
+    const auto notice = [this] { m_noticed = true; };
+    QObject::connect(m_watcher.get(), &QFileSystemWatcher::fileChanged, notice);
+    QObject::connect(m_watcher.get(), &QFileSystemWatcher::directoryChanged, notice);
+    watchPaths();
+}
+
+void IniFileCache::watchPaths()
+{
+    if (!m_watcher || m_fileName.isEmpty())
+        return;
+    const QString folder = QFileInfo(m_fileName).absolutePath();
+    for (const QString &path : {folder, m_fileName}) {
+        if (!m_watcher->files().contains(path) && !m_watcher->directories().contains(path)
+            && QFileInfo::exists(path))
+            m_watcher->addPath(path);
+    }
+}
+
 void IniFileCache::setFileName(const QString &fileName)
 {
     m_fileName = fileName;
@@ -52,10 +84,17 @@ void IniFileCache::setFileName(const QString &fileName)
     m_bytes.clear();
     m_file = IniFile(m_options);
     m_status = IniFile::Status::Missing;
+    if (m_watcher) {
+        const QStringList watched = m_watcher->files() + m_watcher->directories();
+        if (!watched.isEmpty())
+            m_watcher->removePaths(watched);
+        m_noticed = true;
+    }
 }
 
-IniFileCache::Stamp IniFileCache::readStamp() const
+IniFileCache::Stamp IniFileCache::readStamp()
 {
+    ++m_stampChecks;
     Stamp stamp;
     struct stat info;
     if (m_encodedName.isEmpty() || ::stat(m_encodedName.constData(), &info) != 0)
@@ -72,13 +111,21 @@ IniFileCache::Stamp IniFileCache::readStamp() const
 const IniFile &IniFileCache::current()
 {
     const qint64 now = m_clock.monotonicNs();
-    if (m_checked && now - m_lastCheckNs < m_recheckNs)
+    if (m_watcher) {
+        if (m_checked && !m_noticed)
+            return m_file;
+        // Watched again before the file is read, so a change after the read brings a notice.
+        m_noticed = false;
+        watchPaths();
+    } else if (m_checked && now - m_lastCheckNs < m_recheckNs) {
         return m_file;
+    }
     // The wall clock is taken before the stamp: a change after this moment gets a change time
     // of at least this moment minus one clock tick.
     const qint64 checkedAt = m_clock.realtimeNs();
     const Stamp stamp = readStamp();
-    if (!m_checked || stamp != m_stamp || m_racy)
+    // A notice may come of a change that kept the stamp: the content decides then.
+    if (!m_checked || stamp != m_stamp || m_racy || m_watcher)
         reload(stamp, checkedAt);
     m_checked = true;
     m_lastCheckNs = now;

@@ -6,6 +6,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+
+class QFileSystemWatcher;
 
 namespace zorvy {
 
@@ -16,7 +19,8 @@ namespace zorvy {
 /// byte for byte at every check until it is old enough.
 ///
 /// A stamp check is a system call; where those are slow, the check can be trusted for a short
-/// interval (see setRecheckInterval).
+/// interval (see setRecheckInterval), or the file can be followed by the file system's change
+/// notices instead (see setWatched).
 class IniFileCache
 {
 public:
@@ -32,6 +36,9 @@ public:
     static constexpr qint64 RacyMarginNs = 3'000'000'000;
 
     explicit IniFileCache(IniFile::Options options, Clock clock = {});
+    ~IniFileCache();
+    IniFileCache(const IniFileCache &) = delete;
+    IniFileCache &operator=(const IniFileCache &) = delete;
 
     void setFileName(const QString &fileName);
     const QString &fileName() const { return m_fileName; }
@@ -40,11 +47,21 @@ public:
     void setRecheckInterval(qint64 ns) { m_recheckNs = ns; }
     qint64 recheckInterval() const { return m_recheckNs; }
 
+    /// Learns of changes from the file system's notices (the file and its folder are watched)
+    /// rather than from a stamp check at each call: a call then costs no system call, and a
+    /// change shows once the event loop has delivered its notice. A file replaced by a rename,
+    /// as editors save, or removed and made again, is watched again. Needs a QCoreApplication;
+    /// without one the stamp is checked as before.
+    void setWatched(bool watched);
+    bool isWatched() const { return m_watcher != nullptr; }
+
     /// The file as it is now (empty when missing or unreadable).
     const IniFile &current();
     IniFile::Status status() const { return m_status; }
     /// How many times the file was parsed; benches and tests watch it.
     int parseCount() const { return m_parseCount; }
+    /// How many times the file's stamp was read (one system call each); tests watch it.
+    int stampChecks() const { return m_stampChecks; }
 
 private:
     struct Stamp
@@ -58,8 +75,10 @@ private:
         bool operator==(const Stamp &) const = default;
     };
 
-    Stamp readStamp() const;
+    Stamp readStamp();
     void reload(const Stamp &stamp, qint64 checkedAtNs);
+    /// Watches the file and its folder, those of them that exist and are not watched yet.
+    void watchPaths();
 
     IniFile::Options m_options;
     Clock m_clock;
@@ -75,6 +94,9 @@ private:
     IniFile m_file;
     IniFile::Status m_status = IniFile::Status::Missing;
     int m_parseCount = 0;
+    int m_stampChecks = 0;
+    std::unique_ptr<QFileSystemWatcher> m_watcher;
+    bool m_noticed = true; // a change notice came since the last check
 };
 
 } // namespace zorvy

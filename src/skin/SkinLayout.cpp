@@ -41,7 +41,9 @@ struct SkinLayout::Cache
 SkinLayout::SkinLayout()
     : m_cache(std::make_unique<Cache>())
 {
+    // Without an event loop to bring notices the stamp is checked, at most once a millisecond.
     m_cache->ini.setRecheckInterval(DefaultRecheckNs);
+    m_cache->ini.setWatched(true);
 }
 
 SkinLayout::SkinLayout(const QString &fileName)
@@ -64,6 +66,7 @@ QString SkinLayout::fileName() const
 
 void SkinLayout::setRecheckInterval(qint64 ns)
 {
+    m_cache->ini.setWatched(false);
     m_cache->ini.setRecheckInterval(ns);
 }
 

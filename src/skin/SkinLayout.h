@@ -8,9 +8,10 @@
 namespace zorvy {
 
 /// Reader of a skin's layout file ("Zorvy.cfg"). Every value is looked up in the file as it is
-/// at the moment it is asked for (the parsed file is kept while the file's stamp is unchanged),
-/// so an edit of the file shows at the next look-up; section and key names match without
-/// regard to case, and a missing file, section or key gives the default.
+/// (the parsed file is kept until the file system tells of a change to it or its folder), so an
+/// edit of the file shows at the next look-up after the event loop has passed on its notice,
+/// which is before the next drawing; section and key names match without regard to case, and
+/// a missing file, section or key gives the default.
 class SkinLayout
 {
 public:
@@ -36,9 +37,9 @@ public:
     /// Whether the section exists in the file.
     bool SectionExists(const QString &section) const;
 
-    /// How long one check of the file's stamp is trusted before the next look-up checks again
-    /// (default DefaultRecheckNs; 0 checks at every look-up). The check is a system call, and a
-    /// repaint makes over a hundred look-ups within a fraction of this.
+    /// Checks the file's stamp instead of following the change notices, trusting one check
+    /// this long (0 checks at every look-up, so an edit shows without the event loop). The
+    /// check is a system call, and a repaint makes over a hundred look-ups.
     void setRecheckInterval(qint64 ns);
     static constexpr qint64 DefaultRecheckNs = 1'000'000;
 

@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QMouseEvent>
@@ -99,7 +100,7 @@ void SkinnedWindow::showNow(const std::function<void()> &draw)
 void SkinnedWindow::drawOnFace(QPoint at, const QImage &image, const QRect &source)
 {
     const QRect from = source.isNull() ? image.rect() : source;
-    if (from.isEmpty() || m_canvas.isNull())
+    if (from.isEmpty() || m_canvas.isNull() || m_faceAsleep)
         return;
     if (image.format() == m_canvas.format() && image.depth() == 32) {
         // An opaque copy between images of one format is a copy of rows; a painter for it
@@ -284,7 +285,7 @@ QColor SkinnedWindow::backgroundPixel(QPoint point) const
 void SkinnedWindow::drawText(
     const QRect &box, const QFont &font, const QString &text, const QColor &fill, const QColor &ink)
 {
-    if (box.isEmpty() || m_canvas.isNull())
+    if (box.isEmpty() || m_canvas.isNull() || m_faceAsleep)
         return;
     {
         QPainter painter(&m_canvas);
@@ -348,11 +349,34 @@ void SkinnedWindow::FormMouseDown(Qt::MouseButton button, QPoint point)
 void SkinnedWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (event->spontaneous())
+    const bool asleep = std::exchange(m_faceAsleep, false);
+    if (!event->spontaneous())
+        guarded([this] { FormShow(); });
+    else if (!asleep)
         return;
-    guarded([this] { FormShow(); });
     if (m_bitmaps.isLoaded())
         FormPaint();
+}
+
+void SkinnedWindow::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_faceAsleep = true;
+}
+
+void SkinnedWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    // Where the system keeps a minimized window mapped, no hide comes.
+    if (isMinimized()) {
+        m_faceAsleep = true;
+    } else if (m_faceAsleep && isVisible()) {
+        m_faceAsleep = false;
+        if (m_bitmaps.isLoaded())
+            FormPaint();
+    }
 }
 
 void SkinnedWindow::closeEvent(QCloseEvent *event)

@@ -35,6 +35,10 @@ public:
 
     /// The face as last drawn; tests read pixels here.
     const QImage &canvas() const { return m_canvas; }
+    /// False while the window is hidden or minimized after having been shown: nothing is drawn
+    /// then (the state that the face shows still changes), and the face is rebuilt from that
+    /// state when the window shows again.
+    bool faceShown() const { return !m_faceAsleep; }
     const SkinShape &shape() const { return m_shape; }
     /// Whether the point lies on the window's shape (a hole takes no clicks).
     bool onFace(QPoint point) const;
@@ -168,6 +172,8 @@ protected:
     virtual void FormShow() { }
     /// The face is rebuilt whenever the window appears, as the system's paint would.
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -181,6 +187,7 @@ protected:
 private:
     const skinfiles::WindowSkin &m_skin;
     std::optional<QRegion> m_heldBack; // drawn inside showNow, shown as it ends
+    bool m_faceAsleep = false; // see faceShown()
     SkinBitmaps m_bitmaps;
     QString m_failedReload; // the file that stopped the last reload, which kept the skin
     SkinShape m_shape;

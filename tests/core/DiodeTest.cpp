@@ -1,3 +1,4 @@
+#include "core/Settings.h"
 #include "support/PlayerFixture.h"
 
 #include <QTest>
@@ -40,6 +41,7 @@ private Q_SLOTS:
     void vuFallOff();
     void vuFullScaleFallsToZeroIn19Ticks();
     void vuMonoKeepsTheRightPeakAndClosedMixerDrawsNothing();
+    void vuTicksFromPlaybackUntilTheBarsRest();
 };
 
 void DiodeTest::showVolume_data()
@@ -312,6 +314,59 @@ void DiodeTest::vuMonoKeepsTheRightPeakAndClosedMixerDrawsNothing()
     f.module.VUTimerTimer();
     QVERIFY(f.view.calls.isEmpty());
     QCOMPARE(f.module.VULeftLevel, 100);
+}
+
+void DiodeTest::vuTicksFromPlaybackUntilTheBarsRest()
+{
+    ControllerFixture f;
+    const auto report = [&f](PlayerState state) { f.engine.reportState(int(state)); };
+    report(PlayerState::Playing); // before the start-up has opened the meter
+    QVERIFY(!f.module.VUTimer.isActive());
+    report(PlayerState::Stopped);
+    f.module.DataModule1Create(SettingsStore(f.dir.filePath(QStringLiteral("Zorvy.conf"))));
+    QVERIFY(!f.module.VUTimer.isActive()); // stopped at start: nothing moves the bars
+    report(PlayerState::Playing);
+    QVERIFY(f.module.VUTimer.isActive());
+    QCOMPARE(f.module.VUTimer.interval(), 44);
+
+    f.engine.peaks = OutputPeaks {32767, 9000, 2};
+    f.module.VUTimerTimer();
+    QCOMPARE(f.module.VULeftLevel, 182);
+
+    // Paused or stopped, the bars fall as before and the timer stops once a tick changes
+    // nothing: the last picture stays, as further ticks would have left it.
+    for (PlayerState halt : {PlayerState::Paused, PlayerState::Stopped}) {
+        report(PlayerState::Playing);
+        f.engine.peaks = OutputPeaks {32767, 9000, 2};
+        f.module.VUTimerTimer();
+        report(halt);
+        f.engine.peaks = OutputPeaks {};
+        int ticks = 0;
+        while (f.module.VUTimer.isActive() && ticks < 100) {
+            f.module.VUTimerTimer();
+            ++ticks;
+        }
+        QCOMPARE(ticks, 20); // 19 to fall from 182 to 0, one that changes nothing
+        QCOMPARE(f.module.VULeftLevel, 0);
+        QCOMPARE(f.module.VURightLevel, 0);
+        QCOMPARE(f.view.vu[0], 0.0);
+    }
+
+    // A mono song leaves the right bar where it was: the left one alone has to rest.
+    report(PlayerState::Playing);
+    f.engine.peaks = OutputPeaks {1800, 0, 1};
+    f.module.VUTimerTimer();
+    report(PlayerState::Paused);
+    f.engine.peaks = OutputPeaks {0, 0, 1};
+    f.module.VUTimerTimer();
+    QVERIFY(f.module.VUTimer.isActive());
+    f.module.VUTimerTimer();
+    QVERIFY(!f.module.VUTimer.isActive());
+
+    // After the main window's close nothing starts it again.
+    f.module.endRun();
+    report(PlayerState::Playing);
+    QVERIFY(!f.module.VUTimer.isActive());
 }
 
 QTEST_GUILESS_MAIN(DiodeTest)

@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
+#include <functional>
+
 #include <sys/stat.h>
 
 using namespace zorvy;
@@ -48,6 +51,7 @@ private Q_SLOTS:
     void cacheFollowsTheFile();
     void cacheTrustsACheckForTheInterval();
     void recentFileIsComparedEveryTime();
+    void watchedCacheFollowsNotices();
 };
 
 void TestIniFile::lookUp_data()
@@ -274,6 +278,69 @@ void TestIniFile::recentFileIsComparedEveryTime()
     QCOMPARE(file.write("2"), 1);
     file.close();
     QCOMPARE(*cache.current().value(u"A", u"k"), QStringLiteral("2"));
+}
+
+void TestIniFile::watchedCacheFollowsNotices()
+{
+    // Each way an edit reaches the file shows once its notice is in, and reading costs no
+    // stamp check in between.
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("Zorvy.cfg"));
+    const QString temporary = dir.filePath(QStringLiteral("Zorvy.cfg.tmp"));
+    writeFile(name, "[A]\nk=1\n");
+    IniFileCache cache({});
+    cache.setWatched(true);
+    QVERIFY(cache.isWatched());
+    cache.setFileName(name);
+    const auto value = [&cache] {
+        const QString *found = cache.current().value(u"A", u"k");
+        return found ? *found : QStringLiteral("none");
+    };
+    QCOMPARE(value(), QStringLiteral("1"));
+    const int checks = cache.stampChecks();
+    for (int i = 0; i < 1000; ++i)
+        QCOMPARE(value(), QStringLiteral("1"));
+    QCOMPARE(cache.stampChecks(), checks);
+
+    const std::function<void(const QByteArray &)> edits[] = {
+        [&](const QByteArray &text) { writeFile(name, text); }, // in place, same size
+        [&](const QByteArray &text) { // as editors save: a new file renamed over the old one
+            writeFile(temporary, text);
+            QVERIFY(::rename(QFile::encodeName(temporary), QFile::encodeName(name)) == 0);
+        },
+        [&](const QByteArray &text) { writeFile(name, text); }, // the renamed file is watched
+        [&](const QByteArray &text) { // removed, then made again
+            QVERIFY(QFile::remove(name));
+            QTRY_COMPARE(value(), QStringLiteral("none"));
+            writeFile(name, text);
+        },
+        [&](const QByteArray &text) { writeFile(name, text); },
+    };
+    int round = 2;
+    for (const auto &edit : edits) {
+        const QString expected = QString::number(round++);
+        edit("[A]\nk=" + expected.toLatin1() + "\n");
+        QTRY_COMPARE(value(), expected);
+        const int seen = cache.stampChecks();
+        for (int i = 0; i < 100; ++i)
+            QCOMPARE(value(), expected);
+        QCOMPARE(cache.stampChecks(), seen);
+    }
+
+    // Another file name is watched in its place.
+    const QString other = dir.filePath(QStringLiteral("other.cfg"));
+    writeFile(other, "[A]\nk=other\n");
+    cache.setFileName(other);
+    QCOMPARE(value(), QStringLiteral("other"));
+    writeFile(other, "[A]\nk=again\n");
+    QTRY_COMPARE(value(), QStringLiteral("again"));
+
+    // Unwatched, the stamp is checked at each call again.
+    cache.setWatched(false);
+    const int before = cache.stampChecks();
+    value();
+    value();
+    QCOMPARE(cache.stampChecks(), before + 2);
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

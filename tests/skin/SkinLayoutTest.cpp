@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
+
 using namespace zorvy;
 
 namespace {
@@ -30,6 +32,7 @@ private Q_SLOTS:
     void absentFileSectionKey();
     void editSeenAtNextLookUp();
     void fileNameIgnoresCase();
+    void editsShowOnceNoticed();
     void hugeFileReadsAsAbsent();
 
 private:
@@ -188,6 +191,25 @@ void TestSkinLayout::fileNameIgnoresCase()
     writeFile(dir.filePath(QStringLiteral("Zorvy.cfg")), "[Play]\nX1=20\n");
     layout.open(dir.filePath(QStringLiteral("Zorvy.cfg")));
     QCOMPARE(layout.ReadInteger(play, QStringLiteral("X1"), 286), 20);
+}
+
+void TestSkinLayout::editsShowOnceNoticed()
+{
+    // Left as the windows use it, the reader learns of edits from the file system, an editor's
+    // save by rename included.
+    writeFile(m_fileName, "[Play]\nX1=10\n");
+    SkinLayout layout(m_fileName);
+    const QString play = QStringLiteral("Play");
+    const QString x1 = QStringLiteral("X1");
+    QCOMPARE(layout.ReadInteger(play, x1, 286), 10);
+    writeFile(m_fileName, "[Play]\nX1=20\n");
+    QTRY_COMPARE(layout.ReadInteger(play, x1, 286), 20);
+    const QString saved = m_dir.filePath(QStringLiteral("Zorvy.cfg~"));
+    writeFile(saved, "[Play]\nX1=30\n");
+    QVERIFY(::rename(QFile::encodeName(saved), QFile::encodeName(m_fileName)) == 0);
+    QTRY_COMPARE(layout.ReadInteger(play, x1, 286), 30);
+    writeFile(m_fileName, "[Play]\nX1=40\n");
+    QTRY_COMPARE(layout.ReadInteger(play, x1, 286), 40);
 }
 
 QTEST_GUILESS_MAIN(TestSkinLayout)

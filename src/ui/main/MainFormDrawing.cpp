@@ -100,7 +100,8 @@ void TMainForm::DrawDiode(int segment, int state)
 
 void TMainForm::DrawVU(double left, double right)
 {
-    if (!bitmaps().isLoaded())
+    // Hidden, the bars wait for the next tick after the face is rebuilt.
+    if (!bitmaps().isLoaded() || !faceShown())
         return;
     const QImage &lit = image(MainImage::Vu1);
     const QImage &unlit = image(MainImage::Vu2);

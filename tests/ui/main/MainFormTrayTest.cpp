@@ -61,7 +61,48 @@ private Q_SLOTS:
     void clicksOtherThanTheMenuDoNothing_data();
     void clicksOtherThanTheMenuDoNothing();
     void aboutOpensAnotherBoxEachTime();
+    void hiddenDrawsNothingAndShowsTheTruth_data();
+    void hiddenDrawsNothingAndShowsTheTruth();
 };
+
+void MainFormTrayTest::hiddenDrawsNothingAndShowsTheTruth_data()
+{
+    QTest::addColumn<bool>("tray");
+    QTest::newRow("hidden to the tray") << true;
+    QTest::newRow("minimized") << false;
+}
+
+void MainFormTrayTest::hiddenDrawsNothingAndShowsTheTruth()
+{
+    QFETCH(bool, tray);
+    Fixture f;
+    f.form->setTrayAvailable([tray] { return tray; });
+    f.form->HideToTray();
+    QVERIFY(!f.form->faceShown());
+    const QImage hidden = f.form->canvas();
+
+    // What plays changes while nobody sees the window: the state follows, the face does not.
+    f.form->ShowText(QStringLiteral("Title"), MainView::TitleField, QStringLiteral("Hidden"));
+    f.form->XaudioPlayer1NotifyInputTimecode(0, 3, 7, 0);
+    f.form->DrawDiode(5, 1);
+    f.state.ShuffleMode = !f.state.ShuffleMode;
+    f.form->RedrawElement(MainView::ShuffleButton);
+    f.form->DrawVU(0.5, 0.5);
+    QCOMPARE(f.form->canvas(), hidden);
+    QCOMPARE(f.form->TitleText, QStringLiteral("Hidden"));
+    QCOMPARE(f.form->TimeText, QStringLiteral("03:07"));
+
+    // Shown again, the face is the one a full drawing of the state gives.
+    f.form->ShowMainWindow();
+    QVERIFY(f.form->faceShown());
+    const QImage shown = f.form->canvas();
+    QVERIFY(shown != hidden);
+    f.form->FormPaint();
+    QCOMPARE(shown, f.form->canvas());
+    // And it draws again.
+    f.form->DrawDiode(5, 0);
+    QVERIFY(f.form->canvas() != shown);
+}
 
 void MainFormTrayTest::withoutTrayTheWindowIsMinimized()
 {
