@@ -28,6 +28,7 @@ public:
     void ShowEqualizer() override { }
     void ShowAbout() override { }
     void ShowMainWindow() override { }
+    void RaiseMainWindow() override { }
     void CloseMainWindow() override { }
     void RemoveTrayIcon() override { }
     QString last;
