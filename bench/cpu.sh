@@ -49,7 +49,11 @@ measure() {
     pid=$!
     sleep 2
     if [ -n "${minimize:-}" ]; then
-        window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+        for _ in $(seq 100); do
+            window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1) || true
+            [ -n "$window" ] && break
+            sleep 0.1
+        done
         xdotool mousemove --window "$window" $(($(cfg_value "Main Minimize" X1) + 2)) \
             $(($(cfg_value "Main Minimize" Y1) + 2)) click 1
         sleep 0.5

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets (preset fuzz, build-fuzz/) and runs each for SECONDS (default 60):
+# Builds the fuzz targets (preset fuzz, build-fuzz/) and runs each for SECONDS (default 60), as
+# many at a time as there are cores:
 # first over its kept regression inputs (fuzz/regressions/<target>/), then the fuzzer from its
 # seeds (fuzz/corpus/<target>/, read only: new inputs go to build-fuzz/fuzz-runs/<target>/).
 # Every input has 1 s and 512 MiB; a crash, leak, timeout or out-of-memory fails the run, and

@@ -4,7 +4,8 @@
 #  2. the release build in build-ci/ (player, tools, skins, benchmarks) builds without warnings;
 #  3. the whole test suite runs under AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer
 #     (build-asan/).
-#  4. when clang is installed, every fuzz target runs for 20 s (scripts/fuzz.sh, build-fuzz/).
+#  4. when clang is installed, every fuzz target runs for 20 s, one per core side by side
+#     (scripts/fuzz.sh, build-fuzz/).
 # Each step's time is printed. The whole-corpus sweeps run when ZORVY_CORPUS_DIR, or
 # ../shared/corpus beside this checkout, is a folder; ctest reports them as skipped otherwise.
 set -euo pipefail

@@ -17,6 +17,8 @@ constexpr milliseconds Lead {200};
 constexpr milliseconds Refill {300};
 // Longest sleep of the worker while playing: a safety net, since commands wake it at once.
 constexpr milliseconds MaxNap {500};
+// Far more than is ever written ahead of what is heard (Lead, Refill and the output's buffer).
+constexpr std::int64_t StalePeakSeconds = 5;
 constexpr int ReadsWithoutProgress = 64;
 
 // The largest magnitude of each channel, 0 to 32768, in one branch-free pass over the block:
@@ -199,6 +201,12 @@ void Mpg123Engine::Worker::writeBlock(unsigned char *data, size_t bytes)
         raisePeak(s.peakRight, peak[1]);
     } else {
         std::lock_guard lock(s.peakMutex);
+        // The meter sleeps while its window is hidden, and nobody takes the heard blocks then:
+        // those written this long before the new one were heard long since and go, so the
+        // queue stays as short as what is written ahead.
+        const std::int64_t heardLongAgo = m_written - StalePeakSeconds * m_rate;
+        while (!s.unheard.blocks.empty() && s.unheard.blocks.front().end < heardLongAgo)
+            s.unheard.blocks.pop_front();
         s.unheard.blocks.push_back({m_written + std::int64_t(frames), peak[0], peak[1]});
     }
 

@@ -66,7 +66,7 @@ public:
     QTimer WakeUpTimer;
     TVumeter Vumeter1;
     /// Not started here: it runs from the start of playback, once the start-up has opened the
-    /// meter's source, until the bars rest after playback halts.
+    /// meter's source, until the bars rest after playback halts, while the main window shows.
     QTimer VUTimer;
     QTimer ScrollTimer;
     /// The direction of a held scroll button while ScrollTimer runs: 0 up, 1 down.
@@ -194,6 +194,8 @@ public:
     void VUTimerTimer();
     /// The engine reports whether it plays: the meter's timer starts with playback.
     void followPlayback(bool playing);
+    /// Whether the main window's face can be seen: the meter sleeps while it cannot.
+    void followFace(bool shown);
     /// The controller's end: closes the meter's source.
     void DataModule1Destroy();
 
@@ -320,8 +322,13 @@ private:
     std::function<int(int)> m_random;
     std::function<QTime()> m_clock;
     bool m_runEnded = false;
-    bool m_playing = false; // the engine last reported the playing state
-    bool m_meterStarted = false; // the start-up has opened the meter's source
+    // What runMeter decides from: whether the engine plays, the start-up has opened the
+    // meter's source, the main window's face can be seen, and the bars have come to rest.
+    void runMeter();
+    bool m_playing = false;
+    bool m_meterStarted = false;
+    bool m_faceShown = true;
+    bool m_barsResting = true;
     qint64 m_positionMs = 0;
     qint64 m_inputLengthMs = -1;
     /// Set while an entry reached by a song's end has been told to play and not yet started.

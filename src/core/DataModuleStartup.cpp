@@ -17,9 +17,9 @@ void TDataModule1::DataModule1Create(const SettingsStore &settings)
     removeStaleSaves(settings);
     if (const QString message = Vumeter1.OpenMixer(); !message.isEmpty())
         Dialogs::instance().showMessage(Dialogs::Icon::Information, QString(), message);
-    // The meter ticks from the first playback on (followPlayback).
+    // The meter ticks from the first playback on (runMeter).
     m_meterStarted = true;
-    followPlayback(m_playing);
+    runMeter();
     VULeftLevel = 0;
     VURightLevel = 0;
     if (m_state.UseTimer)

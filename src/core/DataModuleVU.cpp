@@ -26,17 +26,36 @@ void TDataModule1::VUTimerTimer()
     VULeftLevel = fallOff(VULeftLevel, Vumeter1.LeftPeak);
     VURightLevel = fallOff(VURightLevel, Vumeter1.RightPeak);
     m_mainView.DrawVU(VULeftLevel * BarFraction, VURightLevel * BarFraction);
-    // Nothing reaches the output while nothing plays, so once the bars have come to rest no
-    // tick would change them: the meter sleeps until playback starts again.
-    if (!m_playing && VULeftLevel == left && VURightLevel == right)
-        VUTimer.stop();
+    // Nothing reaches the output while nothing plays, so once a tick has changed nothing no
+    // later one would.
+    m_barsResting = !m_playing && VULeftLevel == left && VURightLevel == right;
+    runMeter();
 }
 
 void TDataModule1::followPlayback(bool playing)
 {
     m_playing = playing;
-    // The meter ticks while the bars may move: from the start of playback until they rest.
-    if (playing && m_meterStarted && !m_runEnded)
+    if (playing)
+        m_barsResting = false;
+    runMeter();
+}
+
+void TDataModule1::followFace(bool shown)
+{
+    m_faceShown = shown;
+    runMeter();
+}
+
+void TDataModule1::runMeter()
+{
+    // The meter ticks while its bars may move and can be seen: from the start of playback
+    // until they rest after it halts, while the main window shows. A window shown again
+    // rebuilds its face without the bars, as a full repaint leaves them, and the next tick
+    // draws them.
+    const bool run = m_meterStarted && !m_runEnded && m_faceShown && (m_playing || !m_barsResting);
+    if (!run)
+        VUTimer.stop();
+    else if (!VUTimer.isActive())
         VUTimer.start();
 }
 

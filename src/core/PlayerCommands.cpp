@@ -132,28 +132,30 @@ int PlayerCommands::volumePercent() const
     return m ? TDataModule1::percentOfSegment(m->volumeSegment()) : 100;
 }
 
-bool PlayerCommands::shuffle() const
+bool PlayerCommands::stateFlag(bool SharedState::*flag) const
 {
     const TDataModule1 *m = module();
-    return m && m->state().ShuffleMode;
+    return m && m->state().*flag;
+}
+
+bool PlayerCommands::shuffle() const
+{
+    return stateFlag(&SharedState::ShuffleMode);
 }
 
 bool PlayerCommands::repeat() const
 {
-    const TDataModule1 *m = module();
-    return m && m->state().RepeatMode;
+    return stateFlag(&SharedState::RepeatMode);
 }
 
 bool PlayerCommands::canGoNext() const
 {
-    const TDataModule1 *m = module();
-    return m && m->state().NextButtonUp;
+    return stateFlag(&SharedState::NextButtonUp);
 }
 
 bool PlayerCommands::canGoPrevious() const
 {
-    const TDataModule1 *m = module();
-    return m && m->state().PreviousButtonUp;
+    return stateFlag(&SharedState::PreviousButtonUp);
 }
 
 bool PlayerCommands::canPlay() const

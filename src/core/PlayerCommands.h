@@ -7,6 +7,7 @@
 namespace zorvy {
 
 class MainView;
+struct SharedState;
 class TDataModule1;
 
 /// The player's control for callers outside its windows: each operation is the controller's
@@ -55,6 +56,8 @@ public:
 
 private:
     TDataModule1 *module() const;
+    /// A flag of the shared state; false before the controller exists.
+    bool stateFlag(bool SharedState::*flag) const;
     /// One of the controller's commands; nothing before the controller exists.
     void run(void (TDataModule1::*command)());
     void followTrack();

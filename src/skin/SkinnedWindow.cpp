@@ -346,10 +346,19 @@ void SkinnedWindow::FormMouseDown(Qt::MouseButton button, QPoint point)
     HitElement(point.x(), point.y(), true);
 }
 
+void SkinnedWindow::setFaceShown(bool shown)
+{
+    if (shown == faceShown())
+        return;
+    m_faceAsleep = !shown;
+    faceShownChanged();
+}
+
 void SkinnedWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    const bool asleep = std::exchange(m_faceAsleep, false);
+    const bool asleep = m_faceAsleep;
+    setFaceShown(true);
     if (!event->spontaneous())
         guarded([this] { FormShow(); });
     else if (!asleep)
@@ -361,7 +370,7 @@ void SkinnedWindow::showEvent(QShowEvent *event)
 void SkinnedWindow::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    m_faceAsleep = true;
+    setFaceShown(false);
 }
 
 void SkinnedWindow::changeEvent(QEvent *event)
@@ -371,9 +380,9 @@ void SkinnedWindow::changeEvent(QEvent *event)
         return;
     // Where the system keeps a minimized window mapped, no hide comes.
     if (isMinimized()) {
-        m_faceAsleep = true;
+        setFaceShown(false);
     } else if (m_faceAsleep && isVisible()) {
-        m_faceAsleep = false;
+        setFaceShown(true);
         if (m_bitmaps.isLoaded())
             FormPaint();
     }

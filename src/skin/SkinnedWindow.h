@@ -153,6 +153,8 @@ protected:
     /// Runs draw, then puts what it drew on the screen at once rather than at the event loop's
     /// next pass: for a draw at a steady rate, which then costs no posted event and no wake-up.
     void showNow(const std::function<void()> &draw);
+    /// faceShown() has changed.
+    virtual void faceShownChanged() { }
     /// Something was drawn on the rectangle of the face (or the whole face was replaced), so
     /// what a window remembers of its pixels there no longer holds.
     virtual void faceChanged(const QRect &rect) { Q_UNUSED(rect) }
@@ -187,6 +189,7 @@ protected:
 private:
     const skinfiles::WindowSkin &m_skin;
     std::optional<QRegion> m_heldBack; // drawn inside showNow, shown as it ends
+    void setFaceShown(bool shown);
     bool m_faceAsleep = false; // see faceShown()
     SkinBitmaps m_bitmaps;
     QString m_failedReload; // the file that stopped the last reload, which kept the skin

@@ -220,6 +220,7 @@ protected:
     void freePointHovered(QPoint point) override;
     const zorvy::SkinLayout *layoutFile() const override { return SkinLayout.get(); }
     void faceChanged(const QRect &rect) override;
+    void faceShownChanged() override;
 
 private:
     void takeInstanceFiles();

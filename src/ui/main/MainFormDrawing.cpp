@@ -1,5 +1,6 @@
 #include "ui/main/MainForm.h"
 
+#include "core/DataModule.h"
 #include "core/Numbers.h"
 
 #include <algorithm>
@@ -153,6 +154,12 @@ void TMainForm::faceChanged(const QRect &rect)
         m_vuRows[0] = m_vuRows[1] = -1;
     if (rect.intersects(m_timeBox))
         m_timeBox = QRect();
+}
+
+void TMainForm::faceShownChanged()
+{
+    if (DataModule1)
+        DataModule1->followFace(faceShown());
 }
 
 void TMainForm::FormPaint()

@@ -76,9 +76,13 @@ void MainFormTrayTest::hiddenDrawsNothingAndShowsTheTruth()
 {
     QFETCH(bool, tray);
     Fixture f;
+    f.module->DataModule1Create(f.settings);
+    f.engine->reportState(int(PlayerState::Playing));
+    QVERIFY(f.module->VUTimer.isActive());
     f.form->setTrayAvailable([tray] { return tray; });
     f.form->HideToTray();
     QVERIFY(!f.form->faceShown());
+    QVERIFY(!f.module->VUTimer.isActive()); // the meter sleeps while nobody sees it
     const QImage hidden = f.form->canvas();
 
     // What plays changes while nobody sees the window: the state follows, the face does not.
@@ -95,6 +99,7 @@ void MainFormTrayTest::hiddenDrawsNothingAndShowsTheTruth()
     // Shown again, the face is the one a full drawing of the state gives.
     f.form->ShowMainWindow();
     QVERIFY(f.form->faceShown());
+    QVERIFY(f.module->VUTimer.isActive());
     const QImage shown = f.form->canvas();
     QVERIFY(shown != hidden);
     f.form->FormPaint();
