@@ -48,7 +48,7 @@ void BM_ConfigDialogOpen(benchmark::State &st)
     // A settings file as a user has it, in a folder of its own.
     QTemporaryDir folder;
     SettingsStore settings(folder.filePath(QStringLiteral("Zorvy.conf")));
-    settings.WriteValues({
+    settings.writeValues({
         {QStringLiteral("GENERAL"), QStringLiteral("Timer"), QStringLiteral("07:30")},
         {QStringLiteral("GENERAL"), QStringLiteral("UseTimer"), QStringLiteral("1")},
         {QStringLiteral("PLAYLIST"), QStringLiteral("MP3Directory"), QStringLiteral("/music")},

@@ -97,7 +97,7 @@ bool openAndScan(Mpg123Engine &engine, const QString &path)
 {
     QEventLoop loop;
     bool scanned = false;
-    QObject::connect(&engine, &AudioEngine::InputLengthKnown, &loop, [&] {
+    QObject::connect(&engine, &AudioEngine::inputLengthKnown, &loop, [&] {
         scanned = true;
         loop.quit();
     });

@@ -23,13 +23,13 @@ public:
     void ShowText(const QString &, int, const QString &text) override { last = text; }
     void DrawDiode(int, int) override { }
     void DrawVU(double, double) override { }
-    void SetCaptions(const QString &) override { }
+    void setCaptions(const QString &) override { }
     void ShowPlaylist() override { }
     void ShowEqualizer() override { }
-    void ShowAbout() override { }
-    void ShowMainWindow() override { }
-    void RaiseMainWindow() override { }
-    void CloseMainWindow() override { }
+    void showAbout() override { }
+    void showMainWindow() override { }
+    void raiseMainWindow() override { }
+    void closeMainWindow() override { }
     void RemoveTrayIcon() override { }
     QString last;
 };

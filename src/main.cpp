@@ -135,24 +135,24 @@ int main(int argc, char **argv)
     // start-up is done, then are taken in order. A first start takes its own files the way a
     // second start hands them over, first.
     QObject::connect(
-        instance.get(), &SingleInstance::instanceFile, &mainForm, &TMainForm::InstanceFile);
-    QObject::connect(
-        instance.get(), &SingleInstance::instanceCommand, &mainForm, &TMainForm::InstanceCommand);
+        instance.get(), &SingleInstance::instanceFile, &mainForm, &TMainForm::openHandedOverFile);
+    QObject::connect(instance.get(), &SingleInstance::instanceCommand, &mainForm,
+        &TMainForm::runHandedOverCommand);
     for (const QString &path : commandLine.files)
-        mainForm.InstanceFile(path);
+        mainForm.openHandedOverFile(path);
     for (const RemoteCommand &command : commandLine.commands)
-        mainForm.InstanceCommand(command.name, command.argument);
+        mainForm.runHandedOverCommand(command.name, command.argument);
     if (!mainForm.FormCreate(settings)) {
         // No hand-over is taken while the message shows: a start meanwhile shows it too.
         instance.reset();
         app.setProgramIcon();
-        ShowMissingSkinFiles(state.SkinFolder);
+        showMissingSkinFiles(state.SkinFolder);
         return 0;
     }
     // A kill, a hang-up or the desktop session's end stores the session as an exit does.
     QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::quitRequested, &mainForm,
-        [&mainForm] { mainForm.CloseMainWindow(); });
+        [&mainForm] { mainForm.closeMainWindow(); });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &mainForm,
         [&mainForm](QSessionManager &) { mainForm.storeSession(); });
     mainForm.show();

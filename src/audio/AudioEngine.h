@@ -54,7 +54,7 @@ enum class PlayerState
 /// The audio engine as the player drives it. Every operation is called on the UI thread and
 /// returns at once; the engine's reports arrive later on the UI thread as these signals.
 /// Reports caused before a Stop or a new InputOpen are never delivered after it, except
-/// InputLengthKnown, which names its file, and outputFailed.
+/// inputLengthKnown, which names its file, and outputFailed.
 ///
 /// Going on from one song into the next without a gap: while a song plays, queueNext names
 /// the file that follows it. At the end of the song the engine goes on into that file with no
@@ -114,7 +114,7 @@ public:
     virtual void setReplayGain(const ReplayGain &gain) = 0;
 
     /// Measures the length of a file without touching the input: what plays or is paused goes
-    /// on as it was, and only InputLengthKnown follows (none for a file without audio).
+    /// on as it was, and only inputLengthKnown follows (none for a file without audio).
     virtual void scanLength(const QString &path) = 0;
 
     /// The output volume, left channel in the low 16 bits, right in the high, 0 to 65535 each.
@@ -140,7 +140,7 @@ Q_SIGNALS:
     /// given there: sent once for each of them that holds audio, also when a newer InputOpen
     /// replaced the input before its length was known (NotifyInputDuration is then dropped).
     /// Never sent after Exit.
-    void InputLengthKnown(const QString &path, quint32 seconds);
+    void inputLengthKnown(const QString &path, quint32 seconds);
     /// No sound output could be opened or started, so the engine plays on a silent one; sent
     /// at most once, with the message for the user.
     void outputFailed(const QString &message);

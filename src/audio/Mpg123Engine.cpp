@@ -71,7 +71,7 @@ void Mpg123Engine::start()
                     },
                     Qt::QueuedConnection);
             }
-            postUntilExit([this, path, seconds] { Q_EMIT InputLengthKnown(path, seconds); });
+            postUntilExit([this, path, seconds] { Q_EMIT inputLengthKnown(path, seconds); });
         });
     m_thread = std::thread([this] { m_worker->run(); });
 }

@@ -47,9 +47,9 @@ TDataModule1::TDataModule1(
         &ScrollTimer, &QTimer::timeout, this, [this] { guarded([this] { ScrollTimerTimer(); }); });
     followEngine();
     // Lengths come by path: many files may be probed before the first length is known.
-    connect(&m_engine, &AudioEngine::InputLengthKnown, this,
+    connect(&m_engine, &AudioEngine::inputLengthKnown, this,
         [this](const QString &path, quint32 seconds) {
-            guarded([this, &path, seconds] { RecordLength(path, seconds); });
+            guarded([this, &path, seconds] { recordLength(path, seconds); });
         });
 }
 

@@ -132,21 +132,21 @@ public:
     PlaylistPosition playlistPosition() const;
     /// The engine's length of a file it opened or measured (OpenCurrent, ProbeLength): with ExtLoad
     /// set it becomes the length of that path's entries. Bound to the engine's
-    /// InputLengthKnown, so a duration handler need not record anything itself.
-    void RecordLength(const QString &path, quint32 duration);
+    /// inputLengthKnown, so a duration handler need not record anything itself.
+    void recordLength(const QString &path, quint32 duration);
 
     // Playback control.
     /// True when it opened an entry (which may still turn out to be missing).
     bool PlayEntry(int startPlaying, int index, int keepIndex);
     /// A song has played to its end: the next entry (or the same one with repeat) plays. An
     /// entry that cannot be opened or decoded is passed over, at most once around the list.
-    void SongEnded();
+    void songEnded();
     /// The engine reports the stopped state: the position bar halts, and an entry that a
     /// song's end moved to and that never started playing is passed over.
-    void EngineStopped();
+    void engineStopped();
     /// The engine reports the playing state: the entry that follows is queued, so that the
     /// song goes on into it without a gap.
-    void EnginePlaying();
+    void enginePlaying();
     /// The queued song's first sample is heard: it becomes the current entry, with every
     /// effect of an entry that opens and plays, but nothing asked of the engine.
     void inputChanged(const QString &path);

@@ -37,14 +37,14 @@ bool TDataModule1::PlayEntry(int startPlaying, int index, int keepIndex)
     }
     if (m_state.PlaylistShown && m_playlistView)
         m_playlistView->DrawRows();
-    m_mainView.SetCaptions(
+    m_mainView.setCaptions(
         QStringLiteral("[Zorvy] ") + LoosePath(m_state.PlaylistFiles.at(CurrentIndex)));
     UpdateNextButton();
     UpdatePreviousButton();
     return true;
 }
 
-void TDataModule1::SongEnded()
+void TDataModule1::songEnded()
 {
     m_endSkipsLeft = m_state.PlaylistFiles.count();
     // The entry queued could not be played on without a gap: it is still the one that follows.
@@ -94,7 +94,7 @@ void TDataModule1::inputChanged(const QString &path)
     BarTimer.start();
     if (m_state.PlaylistShown && m_playlistView)
         m_playlistView->DrawRows();
-    m_mainView.SetCaptions(QStringLiteral("[Zorvy] ") + LoosePath(path));
+    m_mainView.setCaptions(QStringLiteral("[Zorvy] ") + LoosePath(path));
     UpdateNextButton();
     UpdatePreviousButton();
     queueNextEntry();
@@ -140,7 +140,7 @@ void TDataModule1::skipBadEntry()
     followEndOfSong(playNextEntry(1, Advance::Next));
 }
 
-void TDataModule1::EngineStopped()
+void TDataModule1::engineStopped()
 {
     m_queuedIndex = -1;
     BarTimer.stop();
@@ -148,7 +148,7 @@ void TDataModule1::EngineStopped()
         skipBadEntry();
 }
 
-void TDataModule1::EnginePlaying()
+void TDataModule1::enginePlaying()
 {
     m_awaitingEndStart = false;
     queueNextEntry();

@@ -305,7 +305,7 @@ void TDataModule1::ProbeLength(const QString &fileName)
     m_engine.scanLength(fileName);
 }
 
-void TDataModule1::RecordLength(const QString &path, quint32 duration)
+void TDataModule1::recordLength(const QString &path, quint32 duration)
 {
     if (!m_state.ExtLoad)
         return;

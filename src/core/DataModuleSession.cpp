@@ -27,7 +27,7 @@ Session TDataModule1::currentSession() const
 
 void TDataModule1::storeSession(SettingsStore &settings) const
 {
-    SaveSession(settings, currentSession(), m_state.PlaylistFiles.items());
+    saveSession(settings, currentSession(), m_state.PlaylistFiles.items());
 }
 
 void TDataModule1::restoreSound(const Session &session)

@@ -24,7 +24,7 @@ void TDataModule1::DataModule1Create(const SettingsStore &settings)
     VURightLevel = 0;
     if (m_state.UseTimer)
         WakeUpTimer.start();
-    const Session session = ReadSession(settings);
+    const Session session = readSession(settings);
     restoreSound(session);
     const QStringList stored = storedPlaylist(settings);
     const bool scan = m_state.UseMP3Directory && !m_state.MP3Directory.isEmpty();
@@ -38,7 +38,7 @@ void TDataModule1::DataModule1Create(const SettingsStore &settings)
         m_state.PlayButtonUp = true;
         m_mainView.RedrawElement(MainView::PlayButton);
     }
-    const OpenWindows open = ReadOpenWindows(settings);
+    const OpenWindows open = readOpenWindows(settings);
     if (open.playlist)
         m_mainView.ShowPlaylist();
     if (open.equalizer)

@@ -102,7 +102,7 @@ void TDataModule1::PopupMenu1Popup()
 
 void TDataModule1::AboutClick()
 {
-    m_mainView.ShowAbout();
+    m_mainView.showAbout();
 }
 
 void TDataModule1::DataModuleFormshuffle1Click()
@@ -139,7 +139,7 @@ void TDataModule1::DataModuleFormprevious2Click()
 
 void TDataModule1::maximizeZorvy1Click()
 {
-    m_mainView.ShowMainWindow();
+    m_mainView.showMainWindow();
     m_mainView.RemoveTrayIcon();
 }
 
@@ -147,7 +147,7 @@ void TDataModule1::DataModuleFormexit1Click()
 {
     // The icon goes first, so none is left behind by the program's end.
     m_mainView.RemoveTrayIcon();
-    m_mainView.CloseMainWindow();
+    m_mainView.closeMainWindow();
 }
 
 } // namespace zorvy

@@ -55,18 +55,18 @@ public:
     virtual void DrawVU(double left, double right) = 0;
     /// The caption of the main window, the application's title and the captions of the
     /// other open windows.
-    virtual void SetCaptions(const QString &caption) = 0;
+    virtual void setCaptions(const QString &caption) = 0;
     /// Open the playlist or the equalizer window unless it is open.
     virtual void ShowPlaylist() = 0;
     virtual void ShowEqualizer() = 0;
     /// Opens another about box (every call opens one more, none modal).
-    virtual void ShowAbout() = 0;
+    virtual void showAbout() = 0;
     /// Shows the window again after it was hidden to the notification area.
-    virtual void ShowMainWindow() = 0;
+    virtual void showMainWindow() = 0;
     /// Puts the window above the others and gives it the keyboard.
-    virtual void RaiseMainWindow() = 0;
+    virtual void raiseMainWindow() = 0;
     /// Closes the window, which ends the program.
-    virtual void CloseMainWindow() = 0;
+    virtual void closeMainWindow() = 0;
     /// Removes the notification-area icon; nothing happens when there is none.
     virtual void RemoveTrayIcon() = 0;
 };

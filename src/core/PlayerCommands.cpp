@@ -255,13 +255,13 @@ void PlayerCommands::raise()
     if (TDataModule1 *m = module())
         m->maximizeZorvy1Click();
     else
-        m_mainView.ShowMainWindow();
-    m_mainView.RaiseMainWindow();
+        m_mainView.showMainWindow();
+    m_mainView.raiseMainWindow();
 }
 
 void PlayerCommands::quit()
 {
-    m_mainView.CloseMainWindow();
+    m_mainView.closeMainWindow();
 }
 
 QString PlayerCommands::statusText() const

@@ -126,20 +126,20 @@ QString SettingsStore::ReadString(
 
 void SettingsStore::WriteBool(const QString &section, const QString &name, bool value)
 {
-    WriteValues({{section, name, value ? QStringLiteral("1") : QStringLiteral("0")}});
+    writeValues({{section, name, value ? QStringLiteral("1") : QStringLiteral("0")}});
 }
 
 void SettingsStore::WriteInteger(const QString &section, const QString &name, int value)
 {
-    WriteValues({{section, name, QString::number(value)}});
+    writeValues({{section, name, QString::number(value)}});
 }
 
 void SettingsStore::WriteString(const QString &section, const QString &name, const QString &value)
 {
-    WriteValues({{section, name, value}});
+    writeValues({{section, name, value}});
 }
 
-void SettingsStore::WriteValues(const std::vector<Value> &values)
+void SettingsStore::writeValues(const std::vector<Value> &values)
 {
     if (values.empty())
         return;
@@ -338,9 +338,9 @@ void LoadSettings(SharedState &state, const SettingsStore &store,
     state.PlaylistFiles.setSorted(!state.SortButtonUp);
 }
 
-void SaveRunState(SettingsStore &store, const SharedState &state, QPoint windowPosition)
+void saveRunState(SettingsStore &store, const SharedState &state, QPoint windowPosition)
 {
-    store.WriteValues(settingValues(SettingWrite::Close, [&](const SettingRow &row) {
+    store.writeValues(settingValues(SettingWrite::Close, [&](const SettingRow &row) {
         if (qstrcmp(row.key, "PosLeft") == 0)
             return QString::number(windowPosition.x());
         if (qstrcmp(row.key, "PosTop") == 0)
@@ -349,12 +349,12 @@ void SaveRunState(SettingsStore &store, const SharedState &state, QPoint windowP
     }));
 }
 
-void ReadShuffleRepeat(const SettingsStore &store, SharedState &state)
+void readShuffleRepeat(const SettingsStore &store, SharedState &state)
 {
     readRows(SettingRead::FirstShow, store, state);
 }
 
-OpenWindows ReadOpenWindows(const SettingsStore &store)
+OpenWindows readOpenWindows(const SettingsStore &store)
 {
     SharedState stored;
     readRows(SettingRead::Restore, store, stored);
@@ -366,9 +366,9 @@ QString sessionPlaylistFile(const SettingsStore &store)
     return QFileInfo(store.fileName()).absolutePath() + u"/Zorvy.m3u";
 }
 
-void SaveSession(SettingsStore &store, const Session &session, const QStringList &playlist)
+void saveSession(SettingsStore &store, const Session &session, const QStringList &playlist)
 {
-    store.WriteValues({
+    store.writeValues({
         {QStringLiteral("GENERAL"), QStringLiteral("VolumeLeft"),
             QString::number(session.volumeLeft)},
         {QStringLiteral("GENERAL"), QStringLiteral("VolumeRight"),
@@ -381,7 +381,7 @@ void SaveSession(SettingsStore &store, const Session &session, const QStringList
     writePlaylistFile(sessionPlaylistFile(store), playlist);
 }
 
-Session ReadSession(const SettingsStore &store)
+Session readSession(const SettingsStore &store)
 {
     const auto within
         = [&store](const QString &section, const QString &name, int low, int high, int def) {

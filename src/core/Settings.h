@@ -49,7 +49,7 @@ public:
     /// "Failed to create key <section>" when the folder cannot be made and
     /// "Failed to set data for '<name>'" (the first value's name) when the file cannot be
     /// written, or a value cannot be stored in it (a line break).
-    void WriteValues(const std::vector<Value> &values);
+    void writeValues(const std::vector<Value> &values);
 
 private:
     const QString *find(const QString &section, const QString &name) const;
@@ -101,10 +101,10 @@ QString settingText(const SettingRow &row, const SharedState &state);
 
 /// The state of the run, written when the main window closes: GENERAL ShuffleMode,
 /// RepeatMode, PosLeft, PosTop, PLAYLIST Open, Sorted, EQUALIZER Disabled, Open.
-void SaveRunState(SettingsStore &store, const SharedState &state, QPoint windowPosition);
+void saveRunState(SettingsStore &store, const SharedState &state, QPoint windowPosition);
 
 /// The main window's first show: GENERAL ShuffleMode and RepeatMode into state.
-void ReadShuffleRepeat(const SettingsStore &store, SharedState &state);
+void readShuffleRepeat(const SettingsStore &store, SharedState &state);
 
 /// Which windows were open at the last close (PLAYLIST Open, EQUALIZER Open).
 struct OpenWindows
@@ -112,7 +112,7 @@ struct OpenWindows
     bool playlist = false;
     bool equalizer = false;
 };
-OpenWindows ReadOpenWindows(const SettingsStore &store);
+OpenWindows readOpenWindows(const SettingsStore &store);
 
 /// What a run leaves for the next one besides its run state: the sound and where the playlist
 /// stood. The playlist itself goes to sessionPlaylistFile().
@@ -129,9 +129,9 @@ struct Session
 QString sessionPlaylistFile(const SettingsStore &store);
 /// GENERAL VolumeLeft, VolumeRight, Balance, Muted and PLAYLIST Current, then the playlist in
 /// the playlist-file format; each file is replaced atomically. Throws std::runtime_error.
-void SaveSession(SettingsStore &store, const Session &session, const QStringList &playlist);
+void saveSession(SettingsStore &store, const Session &session, const QStringList &playlist);
 /// The stored session; values out of range give the defaults.
-Session ReadSession(const SettingsStore &store);
+Session readSession(const SettingsStore &store);
 
 /// Removes, from the settings file's folder, the temporaries that saves of the settings file,
 /// the session playlist and the equalizer's presets leave when the program is killed midway;

@@ -14,9 +14,9 @@ enum class SettingRead
     EveryLoad,
     /// At the start only: the state of the run, which the windows show and change.
     Start,
-    /// At the main window's first show (ReadShuffleRepeat).
+    /// At the main window's first show (readShuffleRepeat).
     FirstShow,
-    /// By the controller's start, not into the shared state (ReadOpenWindows).
+    /// By the controller's start, not into the shared state (readOpenWindows).
     Restore,
 };
 
@@ -25,7 +25,7 @@ enum class SettingWrite
 {
     /// The configuration dialog's Ok and Apply.
     Dialog,
-    /// The main window's close (SaveRunState).
+    /// The main window's close (saveRunState).
     Close,
     /// Nothing: the value is set by hand in the file.
     Nobody,

@@ -153,7 +153,7 @@ void SkinnedWindow::reshape()
     ApplySkinRegion();
 }
 
-bool SkinnedWindow::ReloadSkin(const QString &skinFolder)
+bool SkinnedWindow::reloadSkin(const QString &skinFolder)
 {
     if (!replaceSkinBitmaps(skinFolder))
         return false;

@@ -60,7 +60,7 @@ public:
     /// background's size, the shape, then the whole face. When a bitmap is missing or damaged
     /// nothing changes and the answer is false (failedSkinFile() names the file). A window that
     /// reads more from the skin than the base knows about overrides this.
-    virtual bool ReloadSkin(const QString &skinFolder);
+    virtual bool reloadSkin(const QString &skinFolder);
     /// Rebuilds the whole face from the stored state. The base draws the background alone.
     virtual void FormPaint();
     /// The window's own close: called once the window is asked to close, which it then does.

@@ -4,7 +4,7 @@
 
 namespace zorvy {
 
-void ShowMissingSkinFiles(const QString &skinFolder)
+void showMissingSkinFiles(const QString &skinFolder)
 {
     Dialogs::instance().showMessage(Dialogs::Icon::Warning, QStringLiteral("Zorvy"),
         QStringLiteral("Can not find required files: ") + skinFolder + QStringLiteral("/*.bmp"));

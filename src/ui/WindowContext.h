@@ -35,7 +35,7 @@ public:
     /// Redraws one of the main window's buttons (a MainView::Element).
     virtual void RedrawElement(int element) = 0;
     /// Every open window takes the skin of SkinFolder; false when a bitmap is missing.
-    virtual bool ReloadSkins() = 0;
+    virtual bool reloadSkins() = 0;
 };
 
 } // namespace zorvy

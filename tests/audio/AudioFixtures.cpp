@@ -158,7 +158,7 @@ EngineRecorder::EngineRecorder(AudioEngine &engine)
         changes << path;
         log << QStringLiteral("changed ") + path;
     });
-    connect(&engine, &AudioEngine::InputLengthKnown, this,
+    connect(&engine, &AudioEngine::inputLengthKnown, this,
         [this](const QString &path, quint32 seconds) {
             lengths.append({path, seconds});
         });

@@ -61,7 +61,7 @@ public:
     QVector<Time> times;
     QVector<quint32> durations;
     QVector<QVector<int>> infos;
-    QVector<QPair<QString, quint32>> lengths; // InputLengthKnown
+    QVector<QPair<QString, quint32>> lengths; // inputLengthKnown
     QStringList failures; // outputFailed
     QStringList changes; // NotifyInputChanged
     // Every report as one line, in the order they came: "state 1", "changed PATH",

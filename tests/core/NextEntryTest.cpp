@@ -124,7 +124,7 @@ private Q_SLOTS:
         QCOMPARE(f.state.NextButtonUp, !heard.isEmpty() || action != QLatin1String("end"));
 
         if (action == QLatin1String("end"))
-            f.module.SongEnded();
+            f.module.songEnded();
         else if (action == QLatin1String("next"))
             f.module.nextCommand();
         else
@@ -136,7 +136,7 @@ private Q_SLOTS:
         }
         // Once heard, the list moves on from there as usual.
         f.clearCalls();
-        f.module.SongEnded();
+        f.module.songEnded();
         QCOMPARE(opened(f), song(f, then));
     }
 
@@ -164,7 +164,7 @@ private Q_SLOTS:
         ControllerFixture f;
         const QStringList paths = f.fill(3);
         playAt(f, 0);
-        f.module.EnginePlaying();
+        f.module.enginePlaying();
         QCOMPARE(f.engine.calls, QStringList {QStringLiteral("queueNext ") + paths[1]});
         f.clearCalls();
         f.randomResult = 2;
@@ -217,10 +217,10 @@ private Q_SLOTS:
         f.state.ShuffleMode = true;
         playAt(f, 0);
         f.randomResult = 2;
-        f.module.EnginePlaying();
+        f.module.enginePlaying();
         QCOMPARE(f.drawCounts, QList<int> {3});
         f.randomResult = 1;
-        f.module.SongEnded();
+        f.module.songEnded();
         QCOMPARE(opened(f), paths[2]);
         QCOMPARE(f.drawCounts, QList<int> {3});
     }
@@ -254,7 +254,7 @@ private Q_SLOTS:
         // Nothing else was opened: what plays goes on.
         QVERIFY(f.engine.calls.filter(QStringLiteral("InputOpen")).isEmpty());
 
-        f.module.SongEnded();
+        f.module.songEnded();
         QCOMPARE(opened(f), f.dir.filePath(QStringLiteral("tagged.mp3")));
     }
 };

@@ -22,17 +22,17 @@ void PlayerCommandsTest::raiseAndQuitGoThroughTheMainView()
     // Before the controller exists only the window itself is shown.
     commands.raise();
     QCOMPARE(f.view.calls,
-        (QStringList {QStringLiteral("ShowMainWindow"), QStringLiteral("RaiseMainWindow")}));
+        (QStringList {QStringLiteral("showMainWindow"), QStringLiteral("raiseMainWindow")}));
 
     commands.attach(f.module);
     f.clearCalls();
     commands.raise();
     QCOMPARE(f.view.calls,
-        (QStringList {QStringLiteral("ShowMainWindow"), QStringLiteral("RemoveTrayIcon"),
-            QStringLiteral("RaiseMainWindow")}));
+        (QStringList {QStringLiteral("showMainWindow"), QStringLiteral("RemoveTrayIcon"),
+            QStringLiteral("raiseMainWindow")}));
     f.clearCalls();
     commands.quit();
-    QCOMPARE(f.view.calls, QStringList {QStringLiteral("CloseMainWindow")});
+    QCOMPARE(f.view.calls, QStringList {QStringLiteral("closeMainWindow")});
 }
 
 void PlayerCommandsTest::followsTheControllerOnceAttached()

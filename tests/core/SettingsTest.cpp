@@ -228,16 +228,16 @@ void TestSettings::runStateWrittenInOrder()
     state.SortButtonUp = false;
     state.EqDisableButtonUp = true;
     SettingsStore store(m_fileName);
-    SaveRunState(store, state, QPoint(31, 42));
+    saveRunState(store, state, QPoint(31, 42));
     QCOMPARE(readFile(m_fileName),
         QByteArray("[GENERAL]\nShuffleMode=1\nRepeatMode=0\nPosLeft=31\nPosTop=42\n"
                    "[PLAYLIST]\nOpen=1\nSorted=0\n[EQUALIZER]\nDisabled=1\nOpen=0\n"
                    "[REPLAYGAIN]\nMode=Off\n"));
 
     SharedState next;
-    ReadShuffleRepeat(store, next);
+    readShuffleRepeat(store, next);
     QVERIFY(next.ShuffleMode && !next.RepeatMode);
-    OpenWindows open = ReadOpenWindows(store);
+    OpenWindows open = readOpenWindows(store);
     QVERIFY(open.playlist && !open.equalizer);
 
     // A later close changes its values in place and keeps everything else.
@@ -245,10 +245,10 @@ void TestSettings::runStateWrittenInOrder()
     state.RepeatMode = true;
     state.PlaylistShown = false;
     state.EqualizerShown = true;
-    SaveRunState(store, state, QPoint(1, 2));
-    ReadShuffleRepeat(store, next);
+    saveRunState(store, state, QPoint(1, 2));
+    readShuffleRepeat(store, next);
     QVERIFY(next.ShuffleMode && next.RepeatMode);
-    open = ReadOpenWindows(store);
+    open = readOpenWindows(store);
     QVERIFY(!open.playlist && open.equalizer);
     QCOMPARE(
         store.ReadString(Skins, QStringLiteral("Directory"), QString()), QStringLiteral("Dark"));
@@ -302,7 +302,7 @@ void TestSettings::failedWrite()
     try {
         if (how == "disk full") {
             FileSizeLimit limit(8);
-            store.WriteValues({{General, QStringLiteral("PosLeft"), QStringLiteral("7")},
+            store.writeValues({{General, QStringLiteral("PosLeft"), QStringLiteral("7")},
                 {General, QStringLiteral("PosTop"), QStringLiteral("8")}});
         } else if (how == "line break") {
             store.WriteString(Playlist, QStringLiteral("MP3Directory"),
@@ -463,11 +463,11 @@ void TestSettings::everyRowReadsBackWhatIsStored()
         values.push_back({QLatin1String(row.section), QLatin1String(row.key), text});
         stored << text;
     }
-    SettingsStore(m_fileName).WriteValues(values);
+    SettingsStore(m_fileName).writeValues(values);
 
     SharedState atStart;
     LoadSettings(atStart, SettingsStore(m_fileName), {});
-    ReadShuffleRepeat(SettingsStore(m_fileName), atStart);
+    readShuffleRepeat(SettingsStore(m_fileName), atStart);
     SharedState inDialog;
     LoadSettings(inDialog, SettingsStore(m_fileName), {}, QString(), LoadScope::Dialog);
     int i = 0;
@@ -482,7 +482,7 @@ void TestSettings::everyRowReadsBackWhatIsStored()
         const QString dialog = row.read == SettingRead::EveryLoad ? text : settingText(row, fresh);
         QVERIFY2(settingText(row, inDialog) == dialog, what);
     }
-    const OpenWindows open = ReadOpenWindows(SettingsStore(m_fileName));
+    const OpenWindows open = readOpenWindows(SettingsStore(m_fileName));
     QVERIFY(open.playlist && open.equalizer);
 }
 
@@ -526,7 +526,7 @@ void TestSettings::replayGain()
     // The mode chosen in the menu is kept by the close.
     state.ReplayGain = ReplayGainMode::Track;
     SettingsStore store(m_fileName);
-    SaveRunState(store, state, QPoint());
+    saveRunState(store, state, QPoint());
     QCOMPARE(store.ReadString(QStringLiteral("REPLAYGAIN"), QStringLiteral("Mode"), QString()),
         QStringLiteral("Track"));
 }

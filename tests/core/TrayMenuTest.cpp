@@ -185,13 +185,13 @@ void TrayMenuTest::itemsReachTheMainWindowInOrder_data()
     QTest::addColumn<QStringList>("viewCalls");
 
     QTest::newRow("about opens another box")
-        << QByteArray("About") << QStringList {QStringLiteral("ShowAbout")};
+        << QByteArray("About") << QStringList {QStringLiteral("showAbout")};
     QTest::newRow("open shows, then removes the icon")
         << QByteArray("maximizeZorvy1")
-        << QStringList {QStringLiteral("ShowMainWindow"), QStringLiteral("RemoveTrayIcon")};
+        << QStringList {QStringLiteral("showMainWindow"), QStringLiteral("RemoveTrayIcon")};
     QTest::newRow("exit removes the icon, then closes")
         << QByteArray("exit1")
-        << QStringList {QStringLiteral("RemoveTrayIcon"), QStringLiteral("CloseMainWindow")};
+        << QStringList {QStringLiteral("RemoveTrayIcon"), QStringLiteral("closeMainWindow")};
 }
 
 void TrayMenuTest::itemsReachTheMainWindowInOrder()

@@ -146,14 +146,14 @@ void SkinnedWindowTest::reloadTakesAWholeSkinOrNothing()
     other.writeImage(QStringLiteral("playlist.bmp"), background);
     other.remove(QStringLiteral("p_diod_2.bmp"));
 
-    QVERIFY(!probe.ReloadSkin(other.folder()));
+    QVERIFY(!probe.reloadSkin(other.folder()));
     QCOMPARE(probe.failedSkinFile(), QStringLiteral("p_diod_2.bmp"));
     QVERIFY(probe.bitmaps().isLoaded());
     QCOMPARE(probe.size(), QSize(350, 500));
     QCOMPARE(probe.canvas().pixel(0, 0), before);
 
     other.writeImage(QStringLiteral("p_diod_2.bmp"), QImage(8, 100, QImage::Format_RGB32));
-    QVERIFY(probe.ReloadSkin(other.folder()));
+    QVERIFY(probe.reloadSkin(other.folder()));
     QVERIFY(probe.failedSkinFile().isEmpty());
     QCOMPARE(probe.size(), QSize(200, 300));
     QCOMPARE(probe.canvas().size(), QSize(200, 300));

@@ -38,7 +38,7 @@ public:
     void reportInputChanged(const QString &path) { Q_EMIT NotifyInputChanged(path); }
     void reportLength(const QString &path, quint32 seconds)
     {
-        Q_EMIT InputLengthKnown(path, seconds);
+        Q_EMIT inputLengthKnown(path, seconds);
     }
     void reportOutputFailure(const QString &message) { Q_EMIT outputFailed(message); }
     void reportTimecode(int hours, int minutes, int seconds, int fractions)

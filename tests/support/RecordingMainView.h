@@ -11,7 +11,7 @@ namespace zorvy {
 
 /// A main window for controller tests: keeps the last text of each field and records every
 /// call as one line ("RedrawElement 9", "ShowText Title Song", "DrawVU 0.728 0",
-/// "SetCaptions [Zorvy] Song").
+/// "setCaptions [Zorvy] Song").
 class RecordingMainView : public MainView
 {
 public:
@@ -36,17 +36,17 @@ public:
         vu = {left, right};
         calls.append(QStringLiteral("DrawVU %1 %2").arg(left).arg(right));
     }
-    void SetCaptions(const QString &text) override
+    void setCaptions(const QString &text) override
     {
         caption = text;
-        calls.append(QStringLiteral("SetCaptions ") + text);
+        calls.append(QStringLiteral("setCaptions ") + text);
     }
     void ShowPlaylist() override { calls.append(QStringLiteral("ShowPlaylist")); }
     void ShowEqualizer() override { calls.append(QStringLiteral("ShowEqualizer")); }
-    void ShowAbout() override { calls.append(QStringLiteral("ShowAbout")); }
-    void ShowMainWindow() override { calls.append(QStringLiteral("ShowMainWindow")); }
-    void RaiseMainWindow() override { calls.append(QStringLiteral("RaiseMainWindow")); }
-    void CloseMainWindow() override { calls.append(QStringLiteral("CloseMainWindow")); }
+    void showAbout() override { calls.append(QStringLiteral("showAbout")); }
+    void showMainWindow() override { calls.append(QStringLiteral("showMainWindow")); }
+    void raiseMainWindow() override { calls.append(QStringLiteral("raiseMainWindow")); }
+    void closeMainWindow() override { calls.append(QStringLiteral("closeMainWindow")); }
     void RemoveTrayIcon() override { calls.append(QStringLiteral("RemoveTrayIcon")); }
 
     /// The last text shown in a field; "" when none was shown.

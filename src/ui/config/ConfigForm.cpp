@@ -187,12 +187,12 @@ void TConfigForm::SaveSettings()
         const QString folder = skinsFolder(m_context.programFolder()) + u'/' + skinName;
         if (!skinFolderComplete(folder)) {
             // The skin in use stays, and so does its name: the next start must find it.
-            ShowMissingSkinFiles(folder);
+            showMissingSkinFiles(folder);
             skinName = m_state.SkinName;
             ComboBox1->setEditText(skinName);
         }
     }
-    m_settings.WriteValues(settingValues(SettingWrite::Dialog, [&](const SettingRow &row) {
+    m_settings.writeValues(settingValues(SettingWrite::Dialog, [&](const SettingRow &row) {
         QWidget *control = row.control ? findChild<QWidget *>(QLatin1String(row.control)) : nullptr;
         if (auto *box = qobject_cast<QCheckBox *>(control))
             return flag(box->isChecked());
@@ -208,8 +208,8 @@ void TConfigForm::SaveSettings()
     const QString folderInUse = m_state.SkinFolder;
     LoadSettings();
     // A new skin shows at once on every open window, never piecemeal.
-    if (m_state.SkinFolder != folderInUse && !m_context.ReloadSkins())
-        ShowMissingSkinFiles(m_state.SkinFolder);
+    if (m_state.SkinFolder != folderInUse && !m_context.reloadSkins())
+        showMissingSkinFiles(m_state.SkinFolder);
 }
 
 void TConfigForm::Button6Click()

@@ -67,7 +67,7 @@ protected:
     bool mayDrag() const override { return !m_state.EqualizerDocked; }
     /// Carries out a press on one element (the walk of HitElement calls it for each element
     /// under the point, in table order).
-    void PerformElement(HitTarget target, QPoint point);
+    void pressElement(HitTarget target, QPoint point);
     void performElement(int index, QPoint point) override;
     bool buttonFlag(int number) const override;
 

@@ -45,7 +45,7 @@ std::span<const SkinElement> TEQForm::elements() const
 
 void TEQForm::performElement(int index, QPoint point)
 {
-    PerformElement(HitTarget(index), point);
+    pressElement(HitTarget(index), point);
 }
 
 bool TEQForm::buttonFlag(int number) const
@@ -53,7 +53,7 @@ bool TEQForm::buttonFlag(int number) const
     return number == DisableSwitch && m_state.EqDisableButtonUp;
 }
 
-void TEQForm::PerformElement(HitTarget target, QPoint point)
+void TEQForm::pressElement(HitTarget target, QPoint point)
 {
     SharedState &s = m_state;
     switch (target) {

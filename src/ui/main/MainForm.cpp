@@ -46,7 +46,7 @@ void TMainForm::OpenSkinLayout()
         m_state.SkinFolder + u'/' + QLatin1String(skinfiles::LayoutFile));
 }
 
-bool TMainForm::ReloadSkin(const QString &skinFolder)
+bool TMainForm::reloadSkin(const QString &skinFolder)
 {
     if (!replaceSkinBitmaps(skinFolder))
         return false;
@@ -60,21 +60,21 @@ bool TMainForm::ReloadSkin(const QString &skinFolder)
     return true;
 }
 
-bool TMainForm::ReloadSkins()
+bool TMainForm::reloadSkins()
 {
     const QString folder = m_state.SkinFolder;
     if (!skinFolderComplete(folder))
         return false;
-    bool reloaded = ReloadSkin(folder);
+    bool reloaded = reloadSkin(folder);
     for (QWidget *other : {PlayListForm.data(), EQForm.data()}) {
         if (auto *window = qobject_cast<SkinnedWindow *>(other))
-            reloaded = window->ReloadSkin(folder) && reloaded;
+            reloaded = window->reloadSkin(folder) && reloaded;
     }
     dockWindows();
     return reloaded;
 }
 
-void TMainForm::SetCaptions(const QString &caption)
+void TMainForm::setCaptions(const QString &caption)
 {
     m_songCaption = caption;
     setWindowTitle(caption);
@@ -84,7 +84,7 @@ void TMainForm::SetCaptions(const QString &caption)
         ConfigForm->setWindowTitle(caption);
 }
 
-void TMainForm::ShowConfig()
+void TMainForm::showConfig()
 {
     if (m_state.ConfigShown || !m_settings)
         return;
@@ -95,7 +95,7 @@ void TMainForm::ShowConfig()
     dialog->show();
 }
 
-void TMainForm::ShowAbout()
+void TMainForm::showAbout()
 {
     auto *box = new TAboutForm;
     // The main window may be hidden in the notification area: closing a box must not end the

@@ -61,7 +61,7 @@ public:
     ~TMainForm() override;
 
     // Creation, show and close. FormCreate answers false when the skin's bitmaps are missing;
-    // the caller then shows ShowMissingSkinFiles and ends without storing anything.
+    // the caller then shows showMissingSkinFiles and ends without storing anything.
     // programFolder holds Skins/; empty means the executable's folder.
     bool FormCreate(SettingsStore &settings, const QString &programFolder = QString());
     /// The settings file and the folder that holds Skins/, as FormCreate was given them; the
@@ -82,7 +82,7 @@ public:
     /// A file handed over by a second start (or given to the first one): a song joins the
     /// playlist and plays when nothing plays; any other file is loaded as a playlist. Files
     /// wait, in order, until the start-up is done.
-    void InstanceFile(const QString &path);
+    void openHandedOverFile(const QString &path);
     /// The start-up is done (the controller exists and has run its creation): the files that
     /// came meanwhile are taken.
     void startUpDone();
@@ -91,13 +91,13 @@ public:
     void keepHandedOverFiles();
     /// A command handed over by a second start (or given to the first one), run by the
     /// command runner in its turn among the handed-over files.
-    void InstanceCommand(const QString &name, const QString &argument);
+    void runHandedOverCommand(const QString &name, const QString &argument);
     using CommandRunner = std::function<void(const QString &name, const QString &argument)>;
     void setCommandRunner(CommandRunner runner) { m_commandRunner = std::move(runner); }
 
     // Skin steps of the window's creation, in this order, then ApplySkinRegion.
     // LoadSkinBitmaps answers false when a file is missing or damaged (failedSkinFile() names
-    // it); the caller then shows ShowMissingSkinFiles and ends.
+    // it); the caller then shows showMissingSkinFiles and ends.
     bool LoadSkinBitmaps();
     /// The first LoadSkinBitmaps takes the bitmaps these read at start when they are of the
     /// window's skin folder. reads must outlive that call.
@@ -105,17 +105,17 @@ public:
     void OpenSkinLayout();
     /// The skin of skinFolder at once: bitmaps, this window's layout file (which the other
     /// windows read too), size, shape and the whole face.
-    bool ReloadSkin(const QString &skinFolder) override;
+    bool reloadSkin(const QString &skinFolder) override;
     /// Every open skinned window takes the skin of SkinFolder, this one first since it owns
     /// the layout, and the docked ones move to the new sizes. A folder that lacks a bitmap of
     /// any window changes nothing and answers false.
-    bool ReloadSkins() override;
+    bool reloadSkins() override;
 
     // Drawing.
     void RedrawElement(int element) override;
     void ShowText(const QString &section, int field, const QString &text) override;
     void DrawDiode(int segment, int state) override;
-    void SetCaptions(const QString &caption) override;
+    void setCaptions(const QString &caption) override;
     void DrawVU(double left, double right) override;
     /// Rebuilds the whole face from the stored state.
     void FormPaint() override;
@@ -126,11 +126,11 @@ public:
     /// The minimize element's action: closes the playlist and configuration windows, hides the
     /// window and adds the icon. Where the desktop has no notification area the window is
     /// minimized instead, so it can always be found again.
-    void HideToTray();
+    void hideToTray();
     void RemoveTrayIcon() override;
-    void ShowMainWindow() override;
-    void RaiseMainWindow() override;
-    void CloseMainWindow() override;
+    void showMainWindow() override;
+    void raiseMainWindow() override;
+    void closeMainWindow() override;
     /// The icon while the window is hidden to the notification area; nullptr otherwise.
     QSystemTrayIcon *trayIcon() const { return m_trayIcon.data(); }
     /// Whether the desktop has a notification area (asked at each hide).
@@ -144,18 +144,18 @@ public:
     void ShowPlaylist() override;
     void ShowEqualizer() override;
     /// Opens another about box; each is its own window and frees itself when closed.
-    void ShowAbout() override;
+    void showAbout() override;
     /// The Repeat button's action.
     void toggleRepeat();
     /// What a key asks of the player in any of its windows; false for a key that means
     /// nothing to it.
-    bool KeyCommand(QKeyCombination key);
+    bool keyCommand(QKeyCombination key);
     /// The player's menu (the tray menu's items) at a point of the screen.
-    void OpenPlayerMenu(QPoint globalPosition);
+    void openPlayerMenu(QPoint globalPosition);
     /// Gives a window of the player its keys and its menu.
     void hookCommands(SkinnedWindow &window);
     /// The Config button's action: opens the configuration dialog unless it is open.
-    void ShowConfig();
+    void showConfig();
     /// The equalizer presets the equalizer window saves and loads; they outlive the window so
     /// that a damaged file is reported once.
     EqualizerPresets &equalizerPresets() override { return m_equalizerPresets; }
@@ -209,7 +209,7 @@ public:
 protected:
     /// Carries out a press on one element (the walk of HitElement calls it for each element
     /// under the point, in table order).
-    virtual void PerformElement(MainElement element, QPoint point);
+    virtual void pressElement(MainElement element, QPoint point);
     void performElement(int index, QPoint point) override;
     bool buttonFlag(int number) const override;
 

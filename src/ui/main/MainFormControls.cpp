@@ -78,10 +78,10 @@ std::span<const SkinElement> TMainForm::elements() const
 
 void TMainForm::performElement(int index, QPoint point)
 {
-    PerformElement(MainElement(index), point);
+    pressElement(MainElement(index), point);
 }
 
-void TMainForm::PerformElement(MainElement element, QPoint point)
+void TMainForm::pressElement(MainElement element, QPoint point)
 {
     // Until the controller and the engine exist, a press on an element that needs them only
     // counts as a hit.
@@ -109,7 +109,7 @@ void TMainForm::PerformElement(MainElement element, QPoint point)
         toggleRepeat();
         break;
     case MainElement::Config:
-        ShowConfig();
+        showConfig();
         break;
     case MainElement::Equalizer:
         ShowEqualizer();
@@ -140,7 +140,7 @@ void TMainForm::PerformElement(MainElement element, QPoint point)
         break;
     }
     case MainElement::Minimize:
-        HideToTray();
+        hideToTray();
         break;
     case MainElement::Exit:
         close();
@@ -168,7 +168,7 @@ void TMainForm::ShowPlaylist()
     auto *form = new TPlayListForm(m_state, *this);
     if (!form->FormCreate()) {
         delete form;
-        ShowMissingSkinFiles(m_state.SkinFolder);
+        showMissingSkinFiles(m_state.SkinFolder);
         return;
     }
     // Loading gave the window the size of its background.
@@ -194,7 +194,7 @@ void TMainForm::ShowEqualizer()
     auto *form = new TEQForm(m_state, *this);
     if (!form->FormCreate()) {
         delete form;
-        ShowMissingSkinFiles(m_state.SkinFolder);
+        showMissingSkinFiles(m_state.SkinFolder);
         return;
     }
     m_state.EqualizerShown = true;

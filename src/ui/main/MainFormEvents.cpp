@@ -70,7 +70,7 @@ void TMainForm::XaudioPlayer1NotifyPlayerState(int state)
         break;
     case PlayerState::Ended:
         if (DataModule1)
-            DataModule1->SongEnded();
+            DataModule1->songEnded();
         return;
     default:
         return;
@@ -84,9 +84,9 @@ void TMainForm::XaudioPlayer1NotifyPlayerState(int state)
     if (!DataModule1)
         return;
     if (reported == PlayerState::Stopped)
-        DataModule1->EngineStopped();
+        DataModule1->engineStopped();
     else if (reported == PlayerState::Playing)
-        DataModule1->EnginePlaying();
+        DataModule1->enginePlaying();
 }
 
 void TMainForm::XaudioPlayer1NotifyInputTimecode(int hours, int minutes, int seconds, int fractions)
@@ -104,7 +104,7 @@ void TMainForm::XaudioPlayer1NotifyInputTimecode(int hours, int minutes, int sec
 }
 
 // Song lengths reach the playlist by path, from the engine's length reports (see
-// TDataModule1::RecordLength): a duration report does not say which of several opened files
+// TDataModule1::recordLength): a duration report does not say which of several opened files
 // it belongs to.
 void TMainForm::XaudioPlayer1NotifyInputDuration(quint32 duration)
 {

@@ -8,7 +8,7 @@
 
 namespace zorvy {
 
-void TMainForm::InstanceFile(const QString &path)
+void TMainForm::openHandedOverFile(const QString &path)
 {
     if (isMinimized())
         showNormal();
@@ -19,7 +19,7 @@ void TMainForm::InstanceFile(const QString &path)
     takeInstanceFiles();
 }
 
-void TMainForm::InstanceCommand(const QString &name, const QString &argument)
+void TMainForm::runHandedOverCommand(const QString &name, const QString &argument)
 {
     m_instanceFiles.append({argument, name});
     takeInstanceFiles();

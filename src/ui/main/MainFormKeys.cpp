@@ -38,10 +38,10 @@ const KeyCommandEntry KeyCommands[] = {
 
 } // namespace
 
-bool TMainForm::KeyCommand(QKeyCombination key)
+bool TMainForm::keyCommand(QKeyCombination key)
 {
     if (key == QKeyCombination(Qt::ControlModifier, Qt::Key_Q)) {
-        CloseMainWindow();
+        closeMainWindow();
         return true;
     }
     // Shift and the keypad change nothing; a key held with Ctrl, Alt or Meta is another one.
@@ -59,7 +59,7 @@ bool TMainForm::KeyCommand(QKeyCombination key)
     return false;
 }
 
-void TMainForm::OpenPlayerMenu(QPoint globalPosition)
+void TMainForm::openPlayerMenu(QPoint globalPosition)
 {
     if (DataModule1 && DataModule1->PopupMenu1)
         DataModule1->PopupMenu1->popup(globalPosition);
@@ -67,8 +67,8 @@ void TMainForm::OpenPlayerMenu(QPoint globalPosition)
 
 void TMainForm::hookCommands(SkinnedWindow &window)
 {
-    window.setCommandHooks([this](QKeyCombination key) { return KeyCommand(key); },
-        [this](QPoint globalPosition) { OpenPlayerMenu(globalPosition); });
+    window.setCommandHooks([this](QKeyCombination key) { return keyCommand(key); },
+        [this](QPoint globalPosition) { openPlayerMenu(globalPosition); });
 }
 
 void TMainForm::wheelEvent(QWheelEvent *event)

@@ -76,7 +76,7 @@ void TMainForm::FormShow()
     if (DataModule1)
         DataModule1->PrepareFirstEntry();
     if (m_settings)
-        ReadShuffleRepeat(*m_settings, m_state);
+        readShuffleRepeat(*m_settings, m_state);
     m_state.FirstShow = false;
 }
 
@@ -109,7 +109,7 @@ void TMainForm::storeSession()
     if (!m_settings)
         return;
     // A failed write is shown, but never keeps the user from leaving the program.
-    guarded([this] { SaveRunState(*m_settings, m_state, pos()); });
+    guarded([this] { saveRunState(*m_settings, m_state, pos()); });
     if (DataModule1)
         guarded([this] { DataModule1->storeSession(*m_settings); });
 }

@@ -18,7 +18,7 @@ QIcon TMainForm::applicationIcon()
     return appIcon();
 }
 
-void TMainForm::HideToTray()
+void TMainForm::hideToTray()
 {
     // Each window clears its flag and redraws its button as it closes.
     if (PlayListForm)
@@ -60,7 +60,7 @@ void TMainForm::RemoveTrayIcon()
     m_trayIcon = nullptr;
 }
 
-void TMainForm::ShowMainWindow()
+void TMainForm::showMainWindow()
 {
     // Qt leaves the hint of a past minimize on the native window, and a window manager maps
     // it minimized again: a hidden window that was ever minimized gets a fresh one.
@@ -72,7 +72,7 @@ void TMainForm::ShowMainWindow()
     show();
 }
 
-void TMainForm::RaiseMainWindow()
+void TMainForm::raiseMainWindow()
 {
     raise();
     activateWindow();
@@ -85,7 +85,7 @@ void TMainForm::changeEvent(QEvent *event)
     SkinnedWindow::changeEvent(event);
 }
 
-void TMainForm::CloseMainWindow()
+void TMainForm::closeMainWindow()
 {
     // A window hidden to the notification area is not the last visible window, so closing it
     // alone would leave the program running with no window and no icon.

@@ -80,7 +80,7 @@ public:
     /// The local files of a drop (text/uri-list), in its order, with their bytes kept.
     static QStringList droppedFiles(const QMimeData *data);
     /// Each file as a song (AddFiles) or else as a playlist file (LoadPlaylist), in order.
-    void DropFiles(const QStringList &files);
+    void dropFiles(const QStringList &files);
 
     // The texts of the four counters.
     QString PlaylistTotalText;
@@ -93,7 +93,7 @@ protected:
     bool mayDrag() const override { return !m_state.PlaylistDocked; }
     /// Carries out a press on one element (the walk of HitElement calls it for each element
     /// under the point, in table order).
-    void PerformElement(HitTarget target, QPoint point);
+    void pressElement(HitTarget target, QPoint point);
     void performElement(int index, QPoint point) override;
     bool buttonFlag(int number) const override;
     /// Remembers the button: only the list area tells the buttons apart.

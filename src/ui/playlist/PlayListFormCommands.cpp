@@ -61,7 +61,7 @@ std::span<const SkinElement> TPlayListForm::elements() const
 
 void TPlayListForm::performElement(int index, QPoint point)
 {
-    PerformElement(HitTarget(index), point);
+    pressElement(HitTarget(index), point);
 }
 
 bool TPlayListForm::inListArea(int x, int y) const
@@ -72,7 +72,7 @@ bool TPlayListForm::inListArea(int x, int y) const
         && y < list.top() + list.height();
 }
 
-void TPlayListForm::PerformElement(HitTarget target, QPoint point)
+void TPlayListForm::pressElement(HitTarget target, QPoint point)
 {
     TDataModule1 *module = m_context.controller();
     switch (target) {

@@ -31,7 +31,7 @@ QStringList TPlayListForm::droppedFiles(const QMimeData *data)
     return files;
 }
 
-void TPlayListForm::DropFiles(const QStringList &files)
+void TPlayListForm::dropFiles(const QStringList &files)
 {
     if (TDataModule1 *module = m_context.controller())
         module->openPaths(files, OpenMode::Add);
@@ -49,7 +49,7 @@ void TPlayListForm::dropEvent(QDropEvent *event)
     if (files.isEmpty())
         return;
     event->acceptProposedAction();
-    DropFiles(files);
+    dropFiles(files);
 }
 
 } // namespace zorvy

@@ -51,7 +51,7 @@ struct ConfigFixture : MainWindowFixture<>
 
     TConfigForm &open()
     {
-        form->ShowConfig();
+        form->showConfig();
         if (!form->ConfigForm)
             throw std::runtime_error("no configuration dialog");
         return *form->ConfigForm;
@@ -118,7 +118,7 @@ void ConfigFormTest::opensOnTheGeneralPageWithApplyEnabled()
     QCOMPARE(dialog.geometry(), QRect(241, 278, 497, 350));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("[Zorvy]"));
     // While it is open a song's caption names it too.
-    f.form->SetCaptions(QStringLiteral("[Zorvy] a song"));
+    f.form->setCaptions(QStringLiteral("[Zorvy] a song"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("[Zorvy] a song"));
     // The defaults: an empty time shows its blanks around the separator.
     QCOMPARE(dialog.timeText(), QStringLiteral("  :  "));
@@ -176,7 +176,7 @@ void ConfigFormTest::hidingTheMainWindowClosesTheDialog()
     ConfigFixture f;
     f.form->setTrayAvailable([] { return false; });
     f.open().CheckBox3->setChecked(true);
-    f.form->HideToTray();
+    f.form->hideToTray();
     QTRY_VERIFY(!f.form->ConfigForm);
     QVERIFY(!f.state.ConfigShown);
     QCOMPARE(f.settingsText(), QByteArray("(none)"));
@@ -352,7 +352,7 @@ void ConfigFormTest::newSkinReloadsEveryOpenWindow()
     ConfigFixture f;
     // The skin in use is shaped; the new one is not.
     f.relayout("[Transparency Main]\r\nEnabled=1\r\nX=0\r\nY=0\r\n");
-    f.form->ReloadSkin(f.state.SkinFolder);
+    f.form->reloadSkin(f.state.SkinFolder);
     QVERIFY(f.form->shape().isShaped());
     f.form->ShowPlaylist();
     auto *playlist = qobject_cast<TPlayListForm *>(f.form->PlayListForm.data());

@@ -17,7 +17,7 @@ public:
     QList<MainElement> performed;
 
 protected:
-    void PerformElement(MainElement element, QPoint) override { performed << element; }
+    void pressElement(MainElement element, QPoint) override { performed << element; }
 };
 
 // A window that only records which elements a press would carry out, on a face not painted

@@ -43,7 +43,7 @@ struct Fixture : MainWindowFixture<ProbeForm>
     void hideWithTray()
     {
         form->setTrayAvailable([] { return true; });
-        form->HideToTray();
+        form->hideToTray();
     }
 };
 
@@ -80,7 +80,7 @@ void MainFormTrayTest::hiddenDrawsNothingAndShowsTheTruth()
     f.engine->reportState(int(PlayerState::Playing));
     QVERIFY(f.module->VUTimer.isActive());
     f.form->setTrayAvailable([tray] { return tray; });
-    f.form->HideToTray();
+    f.form->hideToTray();
     QVERIFY(!f.form->faceShown());
     QVERIFY(!f.module->VUTimer.isActive()); // the meter sleeps while nobody sees it
     const QImage hidden = f.form->canvas();
@@ -97,7 +97,7 @@ void MainFormTrayTest::hiddenDrawsNothingAndShowsTheTruth()
     QCOMPARE(f.form->TimeText, QStringLiteral("03:07"));
 
     // Shown again, the face is the one a full drawing of the state gives.
-    f.form->ShowMainWindow();
+    f.form->showMainWindow();
     QVERIFY(f.form->faceShown());
     QVERIFY(f.module->VUTimer.isActive());
     const QImage shown = f.form->canvas();
@@ -115,14 +115,14 @@ void MainFormTrayTest::withoutTrayTheWindowIsMinimized()
         QSKIP("this desktop has a notification area");
     Fixture f;
     f.state.PlaylistShown = true;
-    f.form->HideToTray();
+    f.form->hideToTray();
     QVERIFY(f.form->isMinimized());
     QVERIFY(!f.form->isHidden());
     QVERIFY(!f.form->trayIcon());
     QVERIFY(!f.state.PlaylistShown);
 
     // Coming back clears the minimized state.
-    f.form->ShowMainWindow();
+    f.form->showMainWindow();
     QVERIFY(!f.form->isMinimized());
     QVERIFY(f.form->isVisible());
 }
@@ -163,7 +163,7 @@ void MainFormTrayTest::openAfterMinimizedThenHiddenShowsTheWindow()
     // went there: "open" must bring back a window that can be seen, not an iconic one.
     Fixture f;
     f.form->setTrayAvailable([] { return false; });
-    f.form->HideToTray();
+    f.form->hideToTray();
     QVERIFY(f.form->isMinimized());
     f.hideWithTray();
     QVERIFY(f.form->isHidden());

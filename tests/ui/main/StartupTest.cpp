@@ -235,7 +235,7 @@ private Q_SLOTS:
         QCOMPARE(player.form.failedSkinFile(), QStringLiteral("m_vu_2.bmp"));
         QVERIFY(dialogs.questions.isEmpty());
 
-        ShowMissingSkinFiles(player.state.SkinFolder);
+        showMissingSkinFiles(player.state.SkinFolder);
         QCOMPARE(dialogs.questions.size(), 1);
         QCOMPARE(dialogs.questions.at(0).filter,
             QStringLiteral("Can not find required files: ") + program.folder.path()
@@ -372,8 +372,8 @@ private Q_SLOTS:
 
         // The first song plays; the second waits until the engine has reported the start, then
         // only joins the playlist since something plays.
-        player.form.InstanceFile(first);
-        player.form.InstanceFile(second);
+        player.form.openHandedOverFile(first);
+        player.form.openHandedOverFile(second);
         QCOMPARE(player.state.PlaylistFiles.items(), QStringList {first});
         QCOMPARE(player.form.windowTitle(), QStringLiteral("[Zorvy] First Song"));
         QVERIFY(player.engine->calls.contains(QStringLiteral("Play")));
@@ -383,13 +383,13 @@ private Q_SLOTS:
         QCOMPARE(player.form.windowTitle(), QStringLiteral("[Zorvy] First Song"));
 
         // Any other file is a playlist that replaces the list.
-        player.form.InstanceFile(list);
+        player.form.openHandedOverFile(list);
         QCOMPARE(player.state.PlaylistFiles.items(),
             (QStringList {QStringLiteral("/x/one.mp3"), QStringLiteral("/x/two.mp3")}));
 
         // Once nothing plays, a handed-over song plays at once.
         player.engine->reportState(0);
-        player.form.InstanceFile(second);
+        player.form.openHandedOverFile(second);
         QCOMPARE(player.form.windowTitle(), QStringLiteral("[Zorvy] second"));
         QCOMPARE(player.engine->calls.count(QStringLiteral("Play")), 2);
         player.form.DataModule1 = nullptr;
@@ -403,9 +403,9 @@ private Q_SLOTS:
         const Music music {"first.mp3", "second.mp3", "third.mp3"};
         StartedPlayer player(program);
         player.form.startUpDone();
-        player.form.InstanceFile(music.path("first.mp3"));
-        player.form.InstanceFile(music.path("second.mp3"));
-        player.form.InstanceFile(music.path("third.mp3"));
+        player.form.openHandedOverFile(music.path("first.mp3"));
+        player.form.openHandedOverFile(music.path("second.mp3"));
+        player.form.openHandedOverFile(music.path("third.mp3"));
         // The first still waits for the engine to report its start.
         QCOMPARE(player.state.PlaylistFiles.count(), 1);
 
@@ -600,7 +600,7 @@ private Q_SLOTS:
         // The program entry then ends instead of running the message loop.
         QVERIFY(player.controller.runEnded());
         // Nor is a file taken that came meanwhile.
-        player.form.InstanceFile(music.path("a/1.mp3"));
+        player.form.openHandedOverFile(music.path("a/1.mp3"));
         player.form.startUpDone();
         QVERIFY(player.state.PlaylistFiles.isEmpty());
         QCOMPARE(player.engine->calls.last(), QStringLiteral("Exit"));
@@ -617,8 +617,8 @@ private Q_SLOTS:
         StartedPlayer player(program);
         const QString own = elsewhere.path("own.mp3");
         const QString later = elsewhere.path("later.mp3");
-        player.form.InstanceFile(own);
-        QTimer::singleShot(0, &player.form, [&] { player.form.InstanceFile(later); });
+        player.form.openHandedOverFile(own);
+        QTimer::singleShot(0, &player.form, [&] { player.form.openHandedOverFile(later); });
         player.controller.DataModule1Create(player.settings);
         const QStringList scanned {music.path("found.mp3"), music.path("sub/more.mp3")};
         QCOMPARE(player.state.PlaylistFiles.items(), scanned);
@@ -662,7 +662,7 @@ private Q_SLOTS:
             (withMusic ? music.settings() : QByteArray()) + "[GENERAL]\r\n" + general + "\r\n");
         StartedPlayer player(program);
         if (withSong)
-            player.form.InstanceFile(elsewhere.path("own.mp3"));
+            player.form.openHandedOverFile(elsewhere.path("own.mp3"));
         player.controller.DataModule1Create(player.settings);
         QVERIFY(!player.engine->calls.contains(QStringLiteral("Play")));
         player.form.startUpDone();
