@@ -419,7 +419,7 @@ void SkinnedWindow::paintEvent(QPaintEvent *event)
 
 void SkinnedWindow::mousePressEvent(QMouseEvent *event)
 {
-    const QPoint point = event->position().toPoint();
+    const QPoint point = widgetToFace(event->position().toPoint());
     if (!onFace(point)) {
         event->ignore();
         return;
@@ -464,7 +464,7 @@ void SkinnedWindow::mouseMoveEvent(QMouseEvent *event)
         }
         m_dragOffset.reset();
     }
-    const QPoint point = event->position().toPoint();
+    const QPoint point = widgetToFace(event->position().toPoint());
     if (onFace(point) && mayDrag() && !HitElement(point.x(), point.y(), false))
         freePointHovered(point);
 }

@@ -53,6 +53,10 @@ public:
     /// An element's box in window coordinates, both far edges inside for the boxes that take
     /// presses; empty while no skin is loaded.
     QRect elementBox(const SkinElement &element) const;
+    /// Where a rectangle of the face (skin pixels) lies on the widget, and which face pixel a
+    /// point of the widget shows: the one place that maps between the two.
+    QRect faceToWidget(const QRect &faceRect) const { return faceRect; }
+    QPoint widgetToFace(QPoint widgetPoint) const { return widgetPoint; }
 
     /// Frees every bitmap; nothing draws and nothing hits until the next load.
     void FreeSkinBitmaps();
