@@ -127,12 +127,6 @@ void checkBusInputs(const QStringList &arguments, qint64 position)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    fuzz::startApplication();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     // The first eight bytes are a position for the seek; the rest are the strings.

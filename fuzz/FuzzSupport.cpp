@@ -49,3 +49,9 @@ void fail(const char *file, int line, const char *condition)
 }
 
 } // namespace zorvy::fuzz
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    zorvy::fuzz::startApplication();
+    return 0;
+}

@@ -11,7 +11,8 @@
 
 namespace zorvy::fuzz {
 
-/// Creates the application object once (named "zorvy", as the player names itself).
+/// Creates the application object once (named "zorvy", as the player names itself). Every
+/// target gets it before its first input: FuzzSupport defines libFuzzer's initialize hook.
 void startApplication();
 
 /// The fuzzer's bytes, not copied: a read past their end is caught as one.

@@ -25,12 +25,6 @@ Fields fieldsOf(const TMP3Info &info)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    fuzz::startApplication();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     static const QString path = fuzz::scratchFolder() + QStringLiteral("/song.mp3");

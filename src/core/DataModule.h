@@ -91,6 +91,8 @@ public:
     void removeSelectedEntries();
     /// Switches the list's sorted mode; the current song follows the entries to its new place.
     void setPlaylistSorted(bool sorted);
+    /// The Sort button: the other sorted mode, and the button's flag with it.
+    void toggleSortOrder();
     /// One more row in the held scroll button's direction, until that end of the list.
     void ScrollTimerTimer();
 
@@ -280,6 +282,10 @@ Q_SIGNALS:
 
 private:
     void createPopupMenu1();
+    /// The title and artist fields, as shown.
+    void showTitleArtist(const QString &title, const QString &artist);
+    /// The current entry's path: the opened file's, else the entry's; empty without one.
+    QString currentEntryPath() const;
     /// Plays (or with startPlaying 0 opens) the entry that follows; past the end of the list
     /// playback stops, as PlayEntry does there.
     bool playNextEntry(int startPlaying, Advance why);

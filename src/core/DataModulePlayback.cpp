@@ -186,8 +186,7 @@ void TDataModule1::showSong(const QString &path)
     if (kind == PathKind::Missing || kind == PathKind::Folder) {
         const QString none = QStringLiteral("...");
         const QString zero = QStringLiteral("00:00");
-        m_mainView.ShowText(QStringLiteral("Title"), MainView::TitleField, none);
-        m_mainView.ShowText(QStringLiteral("Artist"), MainView::ArtistField, none);
+        showTitleArtist(none, none);
         m_mainView.ShowText(QStringLiteral("Length"), MainView::LengthField, zero);
         m_mainView.ShowText(QStringLiteral("Time"), MainView::TimeField, zero);
         clearStreamTexts();
@@ -205,24 +204,22 @@ void TDataModule1::showSong(const QString &path)
     if (!tags.title.isEmpty() || !tags.artist.isEmpty() || MP3Info1.Valid()) {
         m_track.title = tags.title;
         m_track.artist = tags.artist;
-        m_mainView.ShowText(QStringLiteral("Title"), MainView::TitleField,
-            m_track.title.isEmpty() ? QStringLiteral("...") : m_track.title);
-        m_mainView.ShowText(QStringLiteral("Artist"), MainView::ArtistField,
-            m_track.artist.isEmpty() ? QStringLiteral("...") : m_track.artist);
+        const auto shown
+            = [](const QString &text) { return text.isEmpty() ? QStringLiteral("...") : text; };
+        showTitleArtist(shown(m_track.title), shown(m_track.artist));
     } else {
         const auto [title, artist] = fileNameTitle(path);
         m_track.title = title;
         // The file name's "..." says only that it names no artist.
         m_track.artist = artist == QLatin1String("...") ? QString() : artist;
-        m_mainView.ShowText(QStringLiteral("Title"), MainView::TitleField, title);
-        m_mainView.ShowText(QStringLiteral("Artist"), MainView::ArtistField, artist);
+        showTitleArtist(title, artist);
     }
     m_state.CurrentFileMissing = false;
 }
 
 QString TDataModule1::coverArtFile() const
 {
-    const QString song = currentTrack().path;
+    const QString song = currentEntryPath();
     if (song != m_artSong) {
         m_artSong = song;
         m_artFile = song.isEmpty() ? QString() : cachePicture(readAttachedPicture(song));
@@ -230,16 +227,23 @@ QString TDataModule1::coverArtFile() const
     return m_artFile;
 }
 
-TrackInfo TDataModule1::currentTrack() const
+QString TDataModule1::currentEntryPath() const
 {
     const int count = m_state.PlaylistFiles.count();
-    if (count == 0 || CurrentIndex < 0 || CurrentIndex >= count)
+    if (CurrentIndex < 0 || CurrentIndex >= count)
+        return {};
+    // Nothing opened yet: the entry is known by its path alone.
+    return m_track.path.isEmpty() ? m_state.PlaylistFiles.at(CurrentIndex) : m_track.path;
+}
+
+TrackInfo TDataModule1::currentTrack() const
+{
+    const QString path = currentEntryPath();
+    if (path.isEmpty())
         return {};
     TrackInfo track = m_track;
     track.index = CurrentIndex;
-    // Nothing opened yet: the entry is known by its path alone.
-    if (track.path.isEmpty())
-        track.path = m_state.PlaylistFiles.at(CurrentIndex);
+    track.path = path;
     if (m_inputLengthMs >= 0)
         track.lengthMs = m_inputLengthMs;
     else if (const auto known = m_state.PlaylistLengths.constFind(track.path);

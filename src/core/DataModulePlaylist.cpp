@@ -174,8 +174,17 @@ void TDataModule1::setPlaylistSorted(bool sorted)
     keepCurrentEntry([&] { m_state.PlaylistFiles.setSorted(sorted); });
 }
 
+void TDataModule1::toggleSortOrder()
+{
+    // The button is up while the list keeps the order entries came in.
+    m_state.SortButtonUp = !m_state.SortButtonUp;
+    setPlaylistSorted(!m_state.SortButtonUp);
+}
+
 void TDataModule1::keepCurrentEntry(const std::function<void()> &change)
 {
+    // What follows may be another entry now.
+    const auto followers = qScopeGuard([this] { requeue(); });
     StringList &files = m_state.PlaylistFiles;
     if (CurrentIndex < 0 || CurrentIndex >= files.count()) {
         change();
@@ -183,8 +192,6 @@ void TDataModule1::keepCurrentEntry(const std::function<void()> &change)
     }
     // Equal paths keep their order in a sort and a sorted list refuses a path it holds, so the
     // how-manieth copy of the path names the entry afterwards.
-    // What follows may be another entry now.
-    const auto followers = qScopeGuard([this] { requeue(); });
     const QString path = files.at(CurrentIndex);
     const int occurrence
         = int(std::count(files.items().begin(), files.items().begin() + CurrentIndex, path));
@@ -341,11 +348,16 @@ std::pair<QString, QString> TDataModule1::fileNameTitle(const QString &path)
     return {name.mid(at + separator.size()), name.left(at)};
 }
 
+void TDataModule1::showTitleArtist(const QString &title, const QString &artist)
+{
+    m_mainView.ShowText(QStringLiteral("Title"), MainView::TitleField, title);
+    m_mainView.ShowText(QStringLiteral("Artist"), MainView::ArtistField, artist);
+}
+
 void TDataModule1::ShowFileNameTitle(int index)
 {
     const auto [title, artist] = fileNameTitle(m_state.PlaylistFiles.at(index));
-    m_mainView.ShowText(QStringLiteral("Title"), MainView::TitleField, title);
-    m_mainView.ShowText(QStringLiteral("Artist"), MainView::ArtistField, artist);
+    showTitleArtist(title, artist);
 }
 
 } // namespace zorvy

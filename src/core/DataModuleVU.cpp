@@ -35,7 +35,8 @@ void TDataModule1::VUTimerTimer()
 void TDataModule1::followPlayback(bool playing)
 {
     m_playing = playing;
-    if (playing)
+    // Bars move only once the meter ticks: before the start-up has opened its source they rest.
+    if (playing && m_meterStarted)
         m_barsResting = false;
     runMeter();
 }

@@ -226,9 +226,9 @@ constexpr SettingRow Rows[] = {
         "dB for a song without a stored gain, -15 to 15"},
     {"GENERAL", "ShuffleMode", "0", &S::ShuffleMode, R::FirstShow, W::Close, nullptr, nullptr},
     {"GENERAL", "RepeatMode", "0", &S::RepeatMode, R::FirstShow, W::Close, nullptr, nullptr},
-    {"GENERAL", "PosLeft", "200", std::monostate {}, R::Start, W::Close, nullptr,
+    {"GENERAL", "PosLeft", "200", WindowEdge::Left, R::Start, W::Close, nullptr,
         "the main window's left edge"},
-    {"GENERAL", "PosTop", "200", std::monostate {}, R::Start, W::Close, nullptr,
+    {"GENERAL", "PosTop", "200", WindowEdge::Top, R::Start, W::Close, nullptr,
         "the main window's top edge"},
     {"PLAYLIST", "Open", "0", &S::PlaylistShown, R::Restore, W::Close, nullptr,
         "1: the playlist window opens at the start"},
@@ -327,11 +327,16 @@ void LoadSettings(SharedState &state, const SettingsStore &store,
     if (!start)
         return;
 
-    const auto edge = [&store](const QString &name) {
-        return std::clamp(
-            store.ReadInteger(QStringLiteral("GENERAL"), name, 200), -PositionLimit, PositionLimit);
-    };
-    const QPoint position(edge(QStringLiteral("PosLeft")), edge(QStringLiteral("PosTop")));
+    QPoint position;
+    for (const SettingRow &row : Rows) {
+        if (const auto *edge = std::get_if<WindowEdge>(&row.field)) {
+            const int value
+                = std::clamp(store.ReadInteger(QLatin1String(row.section), QLatin1String(row.key),
+                                 QByteArray(row.defaultText).toInt()),
+                    -PositionLimit, PositionLimit);
+            (*edge == WindowEdge::Left ? position.rx() : position.ry()) = value;
+        }
+    }
     if (setPosition)
         setPosition(position);
 
@@ -341,10 +346,9 @@ void LoadSettings(SharedState &state, const SettingsStore &store,
 void saveRunState(SettingsStore &store, const SharedState &state, QPoint windowPosition)
 {
     store.writeValues(settingValues(SettingWrite::Close, [&](const SettingRow &row) {
-        if (qstrcmp(row.key, "PosLeft") == 0)
-            return QString::number(windowPosition.x());
-        if (qstrcmp(row.key, "PosTop") == 0)
-            return QString::number(windowPosition.y());
+        if (const auto *edge = std::get_if<WindowEdge>(&row.field))
+            return QString::number(
+                *edge == WindowEdge::Left ? windowPosition.x() : windowPosition.y());
         return storedText(row, state);
     }));
 }

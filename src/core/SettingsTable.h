@@ -31,16 +31,23 @@ enum class SettingWrite
     Nobody,
 };
 
-/// One stored value of the settings file and the shared-state field it fills. A row without a
-/// field (std::monostate) is the main window's position, which the close writes from the
-/// window itself.
+/// An edge of the main window's position: a stored value that the start gives the window and
+/// the close takes from it, not from the shared state.
+enum class WindowEdge
+{
+    Left,
+    Top,
+};
+
+/// One stored value of the settings file and the shared-state field it fills (or, for the
+/// main window's position, the edge it holds).
 struct SettingRow
 {
     const char *section;
     const char *key;
     /// As it would be stored: "0" or "1" for a flag.
     const char *defaultText;
-    std::variant<std::monostate, bool SharedState::*, QString SharedState::*, double SharedState::*,
+    std::variant<WindowEdge, bool SharedState::*, QString SharedState::*, double SharedState::*,
         ReplayGainMode SharedState::*>
         field;
     SettingRead read;

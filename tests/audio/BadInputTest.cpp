@@ -1,5 +1,5 @@
 #include "AudioFixtures.h"
-#include "support/WriteFile.h"
+#include "support/FileContents.h"
 
 #include "audio/InputProbe.h"
 #include "audio/Mpg123Engine.h"

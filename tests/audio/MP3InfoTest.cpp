@@ -1,5 +1,6 @@
 #include "audio/MP3Info.h"
 #include "platform/FilePath.h"
+#include "support/FileContents.h"
 #include "support/RawNameFolder.h"
 
 #include <QFile>
@@ -35,19 +36,12 @@ QByteArray audioBytes(int size)
 
 QByteArray readAll(const QString &path)
 {
-    if (path.isEmpty())
-        return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
+    return path.isEmpty() ? QByteArray() : zorvy::test::readFile(path);
 }
 
 void writeAll(const QString &path, const QByteArray &bytes)
 {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
+    QVERIFY(zorvy::test::writeFile(path, bytes));
 }
 
 QString fixture(const QString &relative)

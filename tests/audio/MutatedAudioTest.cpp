@@ -2,6 +2,7 @@
 // blocks claiming huge sizes), made with a fixed seed: the tag reader and the engine get
 // through each of them with no crash, no hang and no busy loop.
 #include "AudioFixtures.h"
+#include "support/FileContents.h"
 
 #include "audio/InputProbe.h"
 
@@ -21,11 +22,7 @@ using namespace zorvy::test;
 
 namespace {
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using test::readFile;
 
 // An ID3v2 header: "ID3", version, flags, then the size in four 7-bit bytes.
 QByteArray id3v2Header(char version, char flags, quint32 size)

@@ -1,5 +1,5 @@
 #include "TagBuilder.h"
-#include "support/WriteFile.h"
+#include "support/FileContents.h"
 
 #include "audio/MP3Info.h"
 #include "audio/TagSource.h"

@@ -1,6 +1,7 @@
 #include "core/Settings.h"
 #include "core/SettingsTable.h"
 #include "core/SharedState.h"
+#include "support/FileContents.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,16 +22,10 @@ namespace {
 
 void writeFile(const QString &fileName, const QByteArray &data)
 {
-    QFile file(fileName);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(data), data.size());
+    QVERIFY(test::writeFile(fileName, data));
 }
 
-QByteArray readFile(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using test::readFile;
 
 // Limits the size of files this process may write; permission bits do not stop root.
 class FileSizeLimit
@@ -451,7 +446,7 @@ void TestSettings::everyRowReadsBackWhatIsStored()
     std::vector<SettingsStore::Value> values;
     QStringList stored;
     for (const SettingRow &row : settingsTable()) {
-        if (std::holds_alternative<std::monostate>(row.field))
+        if (std::holds_alternative<WindowEdge>(row.field))
             continue;
         QCOMPARE(settingText(row, fresh), QLatin1String(row.defaultText));
         const QString def = QLatin1String(row.defaultText);
@@ -472,7 +467,7 @@ void TestSettings::everyRowReadsBackWhatIsStored()
     LoadSettings(inDialog, SettingsStore(m_fileName), {}, QString(), LoadScope::Dialog);
     int i = 0;
     for (const SettingRow &row : settingsTable()) {
-        if (std::holds_alternative<std::monostate>(row.field))
+        if (std::holds_alternative<WindowEdge>(row.field))
             continue;
         const QString text = stored.at(i++);
         const QByteArray what = QByteArray(row.section) + "/" + row.key;

@@ -1,6 +1,6 @@
 #include "TagBuilder.h"
+#include "support/FileContents.h"
 #include "support/PlayerFixture.h"
-#include "support/WriteFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -33,21 +33,13 @@ work=$(mktemp -d)
 music=""
 trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$work" ${music:+"$music"}' EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/lib.sh"
 
 cfg_value() { # section key -> value from the skin's layout file
     awk -v s="[$1]" -v k="$2" -F= '
         tolower($0) == tolower(s) { inside = 1; next }
         /^\[/ { inside = 0 }
         inside && tolower($1) == tolower(k) { gsub(/\r/, "", $2); print $2; exit }' "$skin/Zorvy.cfg"
-}
-
-wait_for() { # seconds command...
-    local deadline=$((SECONDS + $1)); shift
-    until "$@"; do
-        [ $SECONDS -lt $deadline ] || return 1
-        sleep 0.1
-    done
 }
 
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run" ZORVY_AUDIO=test

@@ -1,6 +1,6 @@
 #include "platform/IniFile.h"
 #include "platform/IniFileCache.h"
-#include "support/WriteFile.h"
+#include "support/FileContents.h"
 
 #include <QFile>
 #include <QTemporaryDir>

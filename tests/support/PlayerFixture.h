@@ -3,9 +3,9 @@
 #include "core/DataModule.h"
 #include "core/SharedState.h"
 #include "support/FakeEngine.h"
+#include "support/FileContents.h"
 #include "support/RecordingMainView.h"
 #include "support/RecordingPlaylistView.h"
-#include "support/WriteFile.h"
 
 #include <QFile>
 #include <QList>

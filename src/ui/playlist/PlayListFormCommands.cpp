@@ -96,11 +96,9 @@ void TPlayListForm::pressElement(HitTarget target, QPoint point)
         removeFiles();
         break;
     case HitSort:
-        m_state.SortButtonUp = !m_state.SortButtonUp;
-        if (module)
-            module->setPlaylistSorted(!m_state.SortButtonUp);
-        else
-            m_state.PlaylistFiles.setSorted(!m_state.SortButtonUp);
+        if (!module)
+            return;
+        module->toggleSortOrder();
         RedrawElement(SortButton);
         DrawRows();
         // The selection slots now name other entries: their counters follow.
