@@ -205,6 +205,8 @@ void TDataModule1::showSong(const QString &path)
     if (!tags.title.isEmpty() || !tags.artist.isEmpty() || MP3Info1.Valid()) {
         m_track.title = tags.title;
         m_track.artist = tags.artist;
+        if (!tags.title.isEmpty() || !tags.artist.isEmpty())
+            m_knownTags.insert(path, EntryTags {tags.title, tags.artist});
         m_mainView.ShowText(QStringLiteral("Title"), MainView::TitleField,
             m_track.title.isEmpty() ? QStringLiteral("...") : m_track.title);
         m_mainView.ShowText(QStringLiteral("Artist"), MainView::ArtistField,
