@@ -147,6 +147,10 @@ void JumpBox::play(int row)
         return;
     }
     close();
+    // The playlist window shows the song found, in the middle of its rows.
+    const int top = module.state().PlaylistTopIndex;
+    if (module.playlistView() && (index < top || index >= top + PlaylistRows))
+        module.scrollBy(index - top - PlaylistRows / 2);
     // As a press on the entry's row in the playlist window.
     module.PlayEntry(1, index, 1);
 }
@@ -156,8 +160,9 @@ bool JumpBox::eventFilter(QObject *watched, QEvent *event)
     if (watched != m_query || event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const int row = m_list->currentIndex().row();
-    const int page
-        = std::max(1, m_list->viewport()->height() / std::max(1, m_list->sizeHintForRow(0)));
+    const auto page = [this] {
+        return std::max(1, m_list->viewport()->height() / std::max(1, m_list->sizeHintForRow(0)));
+    };
     switch (static_cast<QKeyEvent *>(event)->key()) {
     case Qt::Key_Up:
         choose(row - 1);
@@ -166,10 +171,10 @@ bool JumpBox::eventFilter(QObject *watched, QEvent *event)
         choose(row + 1);
         return true;
     case Qt::Key_PageUp:
-        choose(row - page);
+        choose(row - page());
         return true;
     case Qt::Key_PageDown:
-        choose(row + page);
+        choose(row + page());
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:

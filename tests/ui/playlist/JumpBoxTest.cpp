@@ -20,6 +20,9 @@ using namespace zorvy;
 
 namespace {
 
+// Entries before the songs, so that the song found lies below the rows first shown.
+constexpr int Fillers = 40;
+
 // The main window on the test skin, its engine as the program makes it, and the controller;
 // the playlist holds short tones whose names are their titles.
 struct Player
@@ -40,7 +43,10 @@ struct Player
             paths.append(audio.tone(QString::fromUtf8(name) + QStringLiteral(".mp3"), 2));
         if (paths.contains(QString()))
             throw std::runtime_error("cannot make the tones");
-        state.PlaylistFiles.assign(paths);
+        QStringList entries;
+        for (int i = 0; i < Fillers; ++i)
+            entries.append(QStringLiteral("/music/Filler %1.mp3").arg(i));
+        state.PlaylistFiles.assign(entries + paths);
     }
     ~Player()
     {
@@ -87,41 +93,45 @@ private Q_SLOTS:
         QVERIFY(p.form.jumpBox()->isVisible());
         QVERIFY(p.state.PlaylistShown);
         QCOMPARE(p.form.jumpBox()->parentWidget(), p.form.PlayListForm.data());
-        QCOMPARE(p.shown(),
-            QStringList({"Alpha - One", "Beyonc\u00e9 - Halo", "Bravo - Two", "Halo Theme"}));
+        QCOMPARE(p.shown().size(), Fillers + 4);
+        QCOMPARE(p.form.jumpBox()->chosenEntry(), 0); // the current entry
 
         p.type(QStringLiteral("HALO"));
         QCOMPARE(p.shown(), QStringList({"Beyonc\u00e9 - Halo", "Halo Theme"}));
-        QCOMPARE(p.form.jumpBox()->chosenEntry(), 1);
+        QCOMPARE(p.form.jumpBox()->chosenEntry(), Fillers + 1);
         p.type(QStringLiteral(" beyonce"));
         QCOMPARE(p.shown(), QStringList({"Beyonc\u00e9 - Halo"}));
         for (int i = 0; i < 8; ++i)
             p.key(Qt::Key_Backspace);
         p.key(Qt::Key_Down);
         p.key(Qt::Key_Down); // the last row stays chosen
-        QCOMPARE(p.form.jumpBox()->chosenEntry(), 3);
+        QCOMPARE(p.form.jumpBox()->chosenEntry(), Fillers + 3);
         p.key(Qt::Key_Up);
         p.key(Qt::Key_Down);
 
         p.key(Qt::Key_Return);
         QTRY_VERIFY(!p.form.jumpBox());
-        QCOMPARE(p.module->CurrentIndex, 3);
+        QCOMPARE(p.module->CurrentIndex, Fillers + 3);
         QTRY_VERIFY(p.state.IsPlaying);
         QCOMPARE(p.form.TitleText, QStringLiteral("Halo Theme"));
+        // The list scrolled to show it (as far as its end lets it).
+        const int top = p.state.PlaylistTopIndex;
+        QVERIFY2(top > 0 && top <= Fillers + 3 && Fillers + 3 < top + TPlayListForm::Rows,
+            qPrintable(QString::number(top)));
 
         // Ctrl+J in the playlist window; Enter with nothing found does nothing, Escape closes.
         auto *playlist = qobject_cast<TPlayListForm *>(p.form.PlayListForm);
         QVERIFY(playlist);
         QTest::keyClick(playlist, Qt::Key_J, Qt::ControlModifier);
         QVERIFY(p.form.jumpBox());
-        QCOMPARE(p.form.jumpBox()->chosenEntry(), 3); // opens at the song that plays
+        QCOMPARE(p.form.jumpBox()->chosenEntry(), Fillers + 3); // the song that plays
         p.type(QStringLiteral("zeppelin"));
         QCOMPARE(p.shown(), QStringList());
         p.key(Qt::Key_Enter);
         QVERIFY(p.form.jumpBox());
         p.key(Qt::Key_Escape);
         QTRY_VERIFY(!p.form.jumpBox());
-        QCOMPARE(p.module->CurrentIndex, 3);
+        QCOMPARE(p.module->CurrentIndex, Fillers + 3);
         QCOMPARE(p.module->currentTrack().path, p.paths.at(3));
     }
 
@@ -132,13 +142,13 @@ private Q_SLOTS:
         QTest::keyClick(&p.form, Qt::Key_J);
         QVERIFY(p.form.jumpBox());
         p.type(QStringLiteral("two"));
-        QCOMPARE(p.form.jumpBox()->chosenEntry(), 2);
+        QCOMPARE(p.form.jumpBox()->chosenEntry(), Fillers + 2);
 
         TDataModule1::toggleSelection(p.state, 0);
         p.module->removeSelectedEntries();
         p.key(Qt::Key_Return);
         QTRY_VERIFY(!p.form.jumpBox());
-        QCOMPARE(p.module->CurrentIndex, 1);
+        QCOMPARE(p.module->CurrentIndex, Fillers + 1);
         QCOMPARE(p.module->currentTrack().path, p.paths.at(2));
         QTRY_VERIFY(p.state.IsPlaying);
     }
