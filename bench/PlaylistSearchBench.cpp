@@ -1,7 +1,13 @@
 // The jump box's search over a playlist of 100,000 entries: what opening the box costs, and
 // what each keystroke costs. A keystroke should stay within one frame (16 ms).
+#include "BenchSupport.h"
+#include "core/DataModule.h"
 #include "core/PlaylistSearch.h"
+#include "core/SharedState.h"
+#include "ui/playlist/JumpBox.h"
 
+#include <QLineEdit>
+#include <QListView>
 #include <QRandomGenerator>
 
 #include <benchmark/benchmark.h>
@@ -119,6 +125,31 @@ void BM_JumpTyping(benchmark::State &benchState)
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// A keystroke in the box itself: the search, the list's new rows and the box drawn again.
+void BM_JumpBoxKeystroke(benchmark::State &benchState)
+{
+    SharedState state;
+    state.PlaylistFiles.assign(library().paths);
+    QuietEngine engine;
+    QuietMainView mainView;
+    TDataModule1 module(state, engine, mainView);
+    QWidget playlist;
+    playlist.resize(275, 400);
+    JumpBox box(module, &playlist);
+    box.show();
+    const std::array<QString, 2> queries {QStringLiteral("a"), QStringLiteral("e")};
+    for (auto _ : benchState) {
+        for (const QString &query : queries) {
+            box.queryLine()->setText(query);
+            box.repaint();
+        }
+    }
+    if (box.resultList()->model()->rowCount() == 0)
+        benchState.SkipWithError("the box found nothing");
+    benchState.counters["per_key"] = benchmark::Counter(double(queries.size()),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 } // namespace
 
 BENCHMARK(BM_JumpBoxOpens)->Unit(benchmark::kMillisecond);
@@ -126,3 +157,4 @@ BENCHMARK(BM_JumpKeystrokeFullScan)
     ->DenseRange(0, int(FullScans.size()) - 1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JumpTyping)->DenseRange(0, int(Typed.size()) - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JumpBoxKeystroke)->Unit(benchmark::kMillisecond);
