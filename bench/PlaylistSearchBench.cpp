@@ -13,7 +13,6 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <iterator>
 
 using namespace zorvy;
 
