@@ -2,6 +2,7 @@
 
 // Pieces that several benchmarks share.
 #include "audio/AudioEngine.h"
+#include "core/MainView.h"
 #include "skin/SkinFiles.h"
 
 #include <QCoreApplication>
@@ -32,6 +33,25 @@ public:
     quint32 outputVolume() const override { return 0; }
     void setOutputVolume(quint32) override { }
     OutputPeaks readPeaks() override { return {}; }
+};
+
+// A main window that does nothing, so that only the controller's own work is measured.
+class QuietMainView : public MainView
+{
+public:
+    void RedrawElement(int) override { }
+    void ShowText(const QString &, int, const QString &text) override { last = text; }
+    void DrawDiode(int, int) override { }
+    void DrawVU(double, double) override { }
+    void setCaptions(const QString &) override { }
+    void ShowPlaylist() override { }
+    void ShowEqualizer() override { }
+    void showAbout() override { }
+    void showMainWindow() override { }
+    void raiseMainWindow() override { }
+    void closeMainWindow() override { }
+    void RemoveTrayIcon() override { }
+    QString last;
 };
 
 // The default skin the build draws, found from the build folder or beside the program; empty

@@ -15,25 +15,7 @@ using namespace zorvy;
 
 namespace {
 
-// Windows that do nothing, so that only the controller's own work is measured.
-class QuietMainView : public MainView
-{
-public:
-    void RedrawElement(int) override { }
-    void ShowText(const QString &, int, const QString &text) override { last = text; }
-    void DrawDiode(int, int) override { }
-    void DrawVU(double, double) override { }
-    void setCaptions(const QString &) override { }
-    void ShowPlaylist() override { }
-    void ShowEqualizer() override { }
-    void showAbout() override { }
-    void showMainWindow() override { }
-    void raiseMainWindow() override { }
-    void closeMainWindow() override { }
-    void RemoveTrayIcon() override { }
-    QString last;
-};
-
+// A playlist window that does nothing, so that only the controller's own work is measured.
 class QuietPlaylistView : public PlaylistView
 {
 public:

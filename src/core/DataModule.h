@@ -9,6 +9,7 @@
 #include "core/PlaylistFile.h"
 #include "core/TrackInfo.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QTime>
@@ -128,6 +129,9 @@ public:
     /// The song opened last, filled once when an entry opens; the windows and the remotes read
     /// it here. Its length is the engine's once reported, else the playlist's.
     TrackInfo currentTrack() const;
+    /// The title and the artist that the tags of each song opened in this run gave, by path:
+    /// the jump box finds entries by them too.
+    const QHash<QString, EntryTags> &knownTags() const { return m_knownTags; }
     /// The current song's picture as a file in the cache (PlayerControl::coverArtFile).
     QString coverArtFile() const;
     /// Where the list stands for the choice of the next entry.
@@ -347,6 +351,7 @@ private:
     /// it, so a shuffle draws once for it.
     int m_queuedIndex = -1;
     TrackInfo m_track;
+    QHash<QString, EntryTags> m_knownTags;
     /// The song whose picture was looked for last, and the file it gave.
     mutable QString m_artSong;
     mutable QString m_artFile;

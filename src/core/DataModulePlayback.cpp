@@ -204,6 +204,8 @@ void TDataModule1::showSong(const QString &path)
     if (!tags.title.isEmpty() || !tags.artist.isEmpty() || MP3Info1.Valid()) {
         m_track.title = tags.title;
         m_track.artist = tags.artist;
+        if (!tags.title.isEmpty() || !tags.artist.isEmpty())
+            m_knownTags.insert(path, EntryTags {tags.title, tags.artist});
         const auto shown
             = [](const QString &text) { return text.isEmpty() ? QStringLiteral("...") : text; };
         showTitleArtist(shown(m_track.title), shown(m_track.artist));

@@ -21,4 +21,13 @@ struct TrackInfo
     friend bool operator==(const TrackInfo &, const TrackInfo &) = default;
 };
 
+/// What a song's tags gave of its title and artist; empty texts are unknown ones.
+struct EntryTags
+{
+    QString title;
+    QString artist;
+
+    friend bool operator==(const EntryTags &, const EntryTags &) = default;
+};
+
 } // namespace zorvy

@@ -26,6 +26,7 @@ class SkinLayout;
 class TAboutForm;
 class TConfigForm;
 class TDataModule1;
+class JumpBox;
 
 /// The main window's elements, in the order in which a point is tested against them.
 enum class MainElement
@@ -154,6 +155,11 @@ public:
     void openPlayerMenu(QPoint globalPosition);
     /// Gives a window of the player its keys and its menu.
     void hookCommands(SkinnedWindow &window);
+    /// Opens the box that finds an entry by the words typed, over the playlist window, which
+    /// opens first when it is closed (over this window should it not open).
+    void showJumpBox();
+    /// That box while it is open.
+    JumpBox *jumpBox() const;
     /// The Config button's action: opens the configuration dialog unless it is open.
     void showConfig();
     /// The equalizer presets the equalizer window saves and loads; they outlive the window so
@@ -254,6 +260,7 @@ private:
     QPointer<QSystemTrayIcon> m_trayIcon;
     std::function<bool()> m_trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
     QList<QPointer<TAboutForm>> m_aboutBoxes; // each frees itself when closed
+    QPointer<JumpBox> m_jumpBox;
     EqualizerPresets m_equalizerPresets;
     // What the last DrawVU left on the face (lit rows of each bar, -1 unknown), so that the next
     // tick draws only the rows that change; and the box the time text was last drawn in. Both

@@ -1,6 +1,7 @@
 #include "ui/main/MainForm.h"
 
 #include "core/DataModule.h"
+#include "ui/playlist/JumpBox.h"
 
 #include <QMenu>
 #include <QWheelEvent>
@@ -17,6 +18,8 @@ struct KeyCommandEntry
 {
     QKeyCombination key;
     void (*run)(TDataModule1 &);
+    /// What the key opens instead, when it asks for a window rather than a command.
+    void (TMainForm::*open)() = nullptr;
 };
 
 // The keys of every window of the player, without modifiers unless named.
@@ -34,6 +37,8 @@ const KeyCommandEntry KeyCommands[] = {
     {Qt::Key_S, [](TDataModule1 &m) { m.toggleShuffle(); }},
     {Qt::Key_R, [](TDataModule1 &m) { m.toggleRepeat(); }},
     {Qt::Key_M, [](TDataModule1 &m) { m.toggleMute(); }},
+    {Qt::Key_J, nullptr, &TMainForm::showJumpBox},
+    {Qt::ControlModifier | Qt::Key_J, nullptr, &TMainForm::showJumpBox},
 };
 
 } // namespace
@@ -47,16 +52,36 @@ bool TMainForm::keyCommand(QKeyCombination key)
     // Shift and the keypad change nothing; a key held with Ctrl, Alt or Meta is another one.
     const Qt::KeyboardModifiers modifiers
         = key.keyboardModifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
-    if (modifiers != Qt::NoModifier)
-        return false;
     for (const KeyCommandEntry &entry : KeyCommands) {
-        if (entry.key.key() != key.key())
+        if (entry.key.key() != key.key() || entry.key.keyboardModifiers() != modifiers)
             continue;
-        if (DataModule1 && XaudioPlayer1 && !m_closed)
-            entry.run(*DataModule1);
+        if (DataModule1 && XaudioPlayer1 && !m_closed) {
+            if (entry.open)
+                (this->*entry.open)();
+            else
+                entry.run(*DataModule1);
+        }
         return true;
     }
     return false;
+}
+
+void TMainForm::showJumpBox()
+{
+    if (m_jumpBox || !DataModule1)
+        return;
+    // The box finds entries of the playlist: the user expects to see them, so the playlist
+    // window opens with it.
+    ShowPlaylist();
+    QWidget *over = m_state.PlaylistShown && PlayListForm ? PlayListForm.data() : this;
+    m_jumpBox = new JumpBox(*DataModule1, over);
+    m_jumpBox->show();
+    m_jumpBox->activateWindow();
+}
+
+JumpBox *TMainForm::jumpBox() const
+{
+    return m_jumpBox.data();
 }
 
 void TMainForm::openPlayerMenu(QPoint globalPosition)
