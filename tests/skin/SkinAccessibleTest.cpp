@@ -77,6 +77,10 @@ private Q_SLOTS:
 void SkinAccessibleTest::everyElementIsAChildWhereItLies()
 {
     Fixture f;
+    // The shipped skin, whose elements lie apart as a user sees them; the test skin keeps some
+    // of the playlist's buttons at their default places, over one another.
+    f.state.SkinFolder = qEnvironmentVariable("ZORVY_BUILD_DIR") + QStringLiteral("/Skins/Zorvy");
+    QVERIFY(f.form->reloadSkins());
     f.fill(3);
     f.module->RefreshPlaylist();
     for (SkinnedWindow *window : f.windows()) {
@@ -247,12 +251,12 @@ void SkinAccessibleTest::playlistRowsAreItems()
         const QPoint centre = item->rect().center();
         QCOMPARE(list->childAt(centre.x(), centre.y()), item);
     }
-    // Scrolled down, the rows show the entries below.
+    // Scrolled down as far as it goes, the rows show the last 28 entries.
     f.fill(40);
     f.module->RefreshPlaylist();
     f.module->scrollBy(20);
-    QCOMPARE(list->childCount(), 20);
-    QCOMPARE(list->child(0)->text(QAccessible::Name), QStringLiteral("Artist 20 - Song 20"));
+    QCOMPARE(list->childCount(), TPlayListForm::Rows);
+    QCOMPARE(list->child(0)->text(QAccessible::Name), QStringLiteral("Artist 12 - Song 12"));
 }
 
 void SkinAccessibleTest::textFieldsAreNamedByWhatTheyShow()

@@ -111,7 +111,7 @@ std::optional<SkinnedWindow::SliderValue> TEQForm::sliderValue(int index, int pa
     if (index != HitBar || part < 0 || part >= 10)
         return std::nullopt;
     // A press reaches from the slider's top line to one line past its image.
-    const int h = image(EqualizerImage::Bar1).height();
+    const int h = bitmaps().isLoaded() ? image(EqualizerImage::Bar1).height() : 0;
     return SliderValue {double(m_state.EqualizerBands[size_t(part)]), double(half(h) - h),
         double(half(h)), 1};
 }
