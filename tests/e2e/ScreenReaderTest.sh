@@ -52,4 +52,7 @@ remote --enqueue "$work/song.mp3"
 "$python" "$here/screen_reader.py" "$pid" "$window"
 wait_for 5 status_has $'state\tplaying' || fail "Space on Play did not play: $(remote --status)"
 remote --quit
+wait_for 10 bash -c "! kill -0 $pid 2>/dev/null" || fail "the player did not end after --quit"
+rc=0; wait "$pid" || rc=$?
+[ "$rc" = 0 ] || fail "exit code $rc after --quit"
 echo "screen reader test passed"

@@ -70,9 +70,8 @@ def main():
         role, slider = found.get(name, ("missing", None))
         if role != "slider":
             fail("%s is %s" % (name, role))
-        value = slider.get_value_iface()
-        if value is None or not value.get_minimum_value() <= value.get_current_value() \
-                <= value.get_maximum_value():
+        if not slider.get_minimum_value() <= slider.get_current_value() \
+                <= slider.get_maximum_value():
             fail("%s has no value within its range" % name)
     extents = found["Play"][1].get_extents(Atspi.CoordType.SCREEN)
     if extents.width <= 0 or extents.height <= 0:
