@@ -99,7 +99,8 @@ bool ElementFocus::keyPress(QKeyCombination key)
         // A scroll position grows downwards, as the rows it shows go.
         if (vertical && value->downwards)
             more = !more;
-        m_window.setSliderValue(stop.index, stop.part, value->value + (more ? 1 : -1) * value->step);
+        m_window.setSliderValue(
+            stop.index, stop.part, value->value + (more ? 1 : -1) * value->step);
         m_window.elementChanged(stop.index);
         return true;
     }

@@ -26,8 +26,7 @@ public:
 
     explicit ElementFocus(SkinnedWindow &window)
         : m_window(window)
-    {
-    }
+    { }
 
     Stop stop() const { return m_stop; }
     /// Whether the mark shows, so that the keys act on the element under it.

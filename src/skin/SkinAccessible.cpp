@@ -49,8 +49,7 @@ public:
     RowAccessible(ElementAccessible &list, int row)
         : m_list(list)
         , m_row(row)
-    {
-    }
+    { }
 
     bool isValid() const override;
     QObject *object() const override { return nullptr; }
@@ -139,10 +138,7 @@ public:
     {
         return index >= 0 && index < childCount() ? m_rows[size_t(index)] : nullptr;
     }
-    int childCount() const override
-    {
-        return int(std::min(m_rows.size(), rows().size()));
-    }
+    int childCount() const override { return int(std::min(m_rows.size(), rows().size())); }
     int indexOfChild(const QAccessibleInterface *child) const override
     {
         const int row = rowIndex(child);
@@ -419,7 +415,7 @@ public:
             return nullptr;
         const size_t at = size_t(m_first[size_t(index)] + part);
         return at < m_children.size() && m_children[at]->index() == index ? m_children[at]
-                                                                           : nullptr;
+                                                                          : nullptr;
     }
     void announceChanges(int index)
     {

@@ -105,13 +105,13 @@ void SkinAccessibleTest::everyElementIsAChildWhereItLies()
                 const QRect rect = control->rect();
                 QVERIFY2(!rect.isEmpty(), qPrintable(where));
                 // The rectangle lies where the window's own hit test finds the element.
-                QCOMPARE(rect, QRect(window->mapToGlobal(window->partBox(element, part).topLeft()),
-                                   window->partBox(element, part).size()));
+                QCOMPARE(rect,
+                    QRect(window->mapToGlobal(window->partBox(element, part).topLeft()),
+                        window->partBox(element, part).size()));
                 QVERIFY2(iface->childAt(rect.center().x(), rect.center().y()) == control,
                     qPrintable(where));
                 const QPoint onFace = window->widgetToFace(window->mapFromGlobal(rect.center()));
-                QCOMPARE(window->HitElement(onFace.x(), onFace.y(), false),
-                    element.takesPresses());
+                QCOMPARE(window->HitElement(onFace.x(), onFace.y(), false), element.takesPresses());
             }
         }
         QCOMPARE(iface->childCount(), child);
@@ -159,7 +159,8 @@ void SkinAccessibleTest::pressingPlayPlays()
     Fixture f;
     const QStringList paths = f.fill(2);
     f.state.PlayButtonUp = true;
-    QAccessibleActionInterface *play = named(f.form.get(), QStringLiteral("Play"))->actionInterface();
+    QAccessibleActionInterface *play
+        = named(f.form.get(), QStringLiteral("Play"))->actionInterface();
     QVERIFY(play);
     QVERIFY(play->actionNames().contains(QAccessibleActionInterface::pressAction()));
     f.engine->calls.clear();
@@ -179,16 +180,15 @@ void SkinAccessibleTest::slidersSetThroughTheirCommands_data()
     // Volume is in percent on the bar's 18 segments: 50 lies between two, 47 and 53.
     QTest::newRow("volume silent") << 0 << "Volume" << 0.0 << 0.0 << "setOutputVolume 0";
     QTest::newRow("volume half") << 0 << "Volume" << 50.0 << 47.0 << "setOutputVolume 2021161080";
-    QTest::newRow("volume full") << 0 << "Volume" << 100.0 << 100.0
-                                 << "setOutputVolume 4294967295";
-    QTest::newRow("balance to a level the bar has") << 0 << "Balance" << 72.0 << 72.0
-                                                    << "SetOutputVolume 72 255 255";
-    QTest::newRow("balance to the nearest level") << 0 << "Balance" << 50.0 << 48.0
-                                                  << "SetOutputVolume 48 255 255";
+    QTest::newRow("volume full") << 0 << "Volume" << 100.0 << 100.0 << "setOutputVolume 4294967295";
+    QTest::newRow("balance to a level the bar has")
+        << 0 << "Balance" << 72.0 << 72.0 << "SetOutputVolume 72 255 255";
+    QTest::newRow("balance to the nearest level")
+        << 0 << "Balance" << 50.0 << 48.0 << "SetOutputVolume 48 255 255";
     QTest::newRow("position") << 0 << "Position" << 30.0 << 30.0 << "InputSeek 30000 100000";
     QTest::newRow("band") << 2 << "Band 1 kHz" << 7.0 << 7.0 << "SetCodecEqualizer";
-    QTest::newRow("band past its top") << 2 << "Band 1 kHz" << 1000.0 << 20.0
-                                       << "SetCodecEqualizer";
+    QTest::newRow("band past its top")
+        << 2 << "Band 1 kHz" << 1000.0 << 20.0 << "SetCodecEqualizer";
 }
 
 void SkinAccessibleTest::slidersSetThroughTheirCommands()

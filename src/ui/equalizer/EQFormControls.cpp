@@ -112,8 +112,8 @@ std::optional<SkinnedWindow::SliderValue> TEQForm::sliderValue(int index, int pa
         return std::nullopt;
     // A press reaches from the slider's top line to one line past its image.
     const int h = bitmaps().isLoaded() ? image(EqualizerImage::Bar1).height() : 0;
-    return SliderValue {double(m_state.EqualizerBands[size_t(part)]), double(half(h) - h),
-        double(half(h)), 1};
+    return SliderValue {
+        double(m_state.EqualizerBands[size_t(part)]), double(half(h) - h), double(half(h)), 1};
 }
 
 void TEQForm::setSliderValue(int index, int part, double value)

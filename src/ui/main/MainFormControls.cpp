@@ -158,12 +158,12 @@ std::optional<SkinnedWindow::SliderValue> TMainForm::sliderValue(int index, int 
     switch (MainElement(index)) {
     case MainElement::Volume:
         // Percent, as the desktop's controls show it; a step is one segment of the bar.
-        return SliderValue {double(module ? TDataModule1::percentOfSegment(module->volumeSegment())
-                                          : 0),
-            0, 100, 100.0 / (DiodeSegments - 1)};
+        return SliderValue {
+            double(module ? TDataModule1::percentOfSegment(module->volumeSegment()) : 0), 0, 100,
+            100.0 / (DiodeSegments - 1)};
     case MainElement::Balance:
-        return SliderValue {double(m_state.BalanceLevel), 0, TDataModule1::BalanceRight,
-            TDataModule1::BalanceStep};
+        return SliderValue {
+            double(m_state.BalanceLevel), 0, TDataModule1::BalanceRight, TDataModule1::BalanceStep};
     case MainElement::Diod: {
         // Whole seconds of the song that plays.
         const qint64 length = module ? std::max<qint64>(module->inputLengthMs(), 0) : 0;

@@ -178,8 +178,8 @@ std::vector<SkinnedWindow::ListRow> TPlayListForm::listRows(int index) const
         const bool selected
             = std::find(m_state.PlaylistSelection.begin(), m_state.PlaylistSelection.end(), i)
             != m_state.PlaylistSelection.end();
-        rows.push_back({TDataModule1::LoosePath(m_state.PlaylistFiles.at(i)), selected,
-            i == current});
+        rows.push_back(
+            {TDataModule1::LoosePath(m_state.PlaylistFiles.at(i)), selected, i == current});
     }
     return rows;
 }
