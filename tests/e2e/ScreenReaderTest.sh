@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The player as a screen reader meets it, under a real X server (Xvfb) with the desktop's
 # accessibility bus on a private session bus: the main window's buttons and sliders are there
-# by name over AT-SPI, Tab moves the focus to Play and Space starts the song enqueued.
+# by name over AT-SPI, Tab moves the focus to Play, Shuffle announces its new state, and Space
+# on Play starts the song enqueued.
 # Skipped (77) where the accessibility bus or Python's AT-SPI binding is missing.
 # Usage: ScreenReaderTest.sh BUILD_DIR   (run under an X server: WithXvfb.sh)
 set -euo pipefail

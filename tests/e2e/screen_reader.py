@@ -1,5 +1,6 @@
 """What a screen reader finds of the player over AT-SPI: the main window's controls by name and
-role, then the keyboard's focus walking to Play, which Space presses.
+role, then the keyboard's focus walking to Play; Shuffle announces its state when Space switches
+it; back on Play, Space presses it.
 
 Usage: screen_reader.py PID WINDOW  (WINDOW: the X id of the main window, for the keys)
 Exit 0 when all holds, 1 with the reason on stderr otherwise.
@@ -11,7 +12,7 @@ import time
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 BUTTONS = ["Previous song", "Play", "Pause", "Stop", "Next song", "Shuffle", "Repeat", "Mute",
            "Playlist", "Equalizer", "Minimize", "Close"]
@@ -50,7 +51,11 @@ def controls(app):
 
 def wait_for(condition, seconds=5):
     deadline = time.time() + seconds
+    context = GLib.MainContext.default()
     while time.time() < deadline:
+        # Events of the accessibility bus arrive through the main context.
+        while context.pending():
+            context.iteration(False)
         if condition():
             return True
         time.sleep(0.1)
@@ -90,7 +95,17 @@ def main():
         wait_for(focused, 0.5)
     if not focused():
         fail("Tab never reached Play")
-    subprocess.run(["xdotool", "key", "--window", window, "space"], check=True)
+
+    # Shuffle, seven stops back, announces its new state when Space switches it.
+    heard = []
+    listener = Atspi.EventListener.new(
+        lambda event: heard.append((event.source.get_name(), event.detail1)))
+    listener.register("object:state-changed:checked")
+    subprocess.run(["xdotool", "key", "--window", window] + ["shift+Tab"] * 7 + ["space"],
+                   check=True)
+    if not wait_for(lambda: ("Shuffle", 1) in heard):
+        fail("Shuffle announced no change of its state: %s" % heard)
+    subprocess.run(["xdotool", "key", "--window", window] + ["Tab"] * 7 + ["space"], check=True)
 
 
 if __name__ == "__main__":
