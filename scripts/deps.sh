@@ -14,6 +14,7 @@ PACKAGES=(
     sox lame twolame
     desktop-file-utils appstream
     dbus-daemon
+    at-spi2-core gir1.2-atspi-2.0 python3-gi
 )
 
 missing=()

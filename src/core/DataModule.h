@@ -192,6 +192,12 @@ public:
     void ShowBalance(int level);
     void SetVolumeSegment(int segment);
     void SetBalanceSegment(int segment);
+    /// The balance levels the bar sets: 0 (left) to 96 (right), 6 apart.
+    static constexpr int BalanceRight = 96;
+    static constexpr int BalanceStep = 6;
+    /// Sets the balance to the level of the segment nearest to level; the bar shows it in
+    /// balance mode.
+    void setBalanceLevel(int level);
     void SeekSegment(int segment);
     void BarTimerTimer();
     void LightsOutTimerTimer();

@@ -2,7 +2,10 @@
 
 #include "audio/AudioEngine.h"
 #include "core/MainView.h"
+#include "core/Numbers.h"
 #include "core/SharedState.h"
+
+#include <algorithm>
 
 namespace zorvy {
 
@@ -57,12 +60,32 @@ void TDataModule1::SetVolumeSegment(int segment)
     Q_EMIT volumeChanged();
 }
 
+namespace {
+
+// Segments 9 and 10 both give 48: the bar has no centre segment.
+int balanceOfSegment(int segment)
+{
+    return (segment <= 9 ? segment - 1 : segment - 2) * TDataModule1::BalanceStep;
+}
+
+} // namespace
+
 void TDataModule1::SetBalanceSegment(int segment)
 {
-    // Segments 9 and 10 both give 48: the bar has no centre segment.
-    m_state.BalanceLevel = (segment <= 9 ? segment - 1 : segment - 2) * 6;
+    m_state.BalanceLevel = balanceOfSegment(segment);
     m_engine.SetOutputVolume(m_state.BalanceLevel, 255, 255);
     ShowBalance(m_state.BalanceLevel);
+}
+
+void TDataModule1::setBalanceLevel(int level)
+{
+    const int steps = int(roundHalfEven(std::clamp(level, 0, BalanceRight) / double(BalanceStep)));
+    const int segment = steps <= 8 ? steps + 1 : steps + 2;
+    m_state.BalanceLevel = balanceOfSegment(segment);
+    m_engine.SetOutputVolume(m_state.BalanceLevel, 255, 255);
+    // Outside balance mode the bar shows something else, which this leaves alone.
+    if (m_state.BalanceMode)
+        ShowBalance(m_state.BalanceLevel);
 }
 
 void TDataModule1::SeekSegment(int segment)

@@ -45,9 +45,21 @@ struct SkinElement
     /// What a person calls it, in English.
     const char *name;
     ElementKind kind;
+    /// For a row whose spread boxes are separate controls of one kind (the equalizer's bands):
+    /// what a person calls each, spread of them; null when the row is one control.
+    const char *const *partNames = nullptr;
 
     constexpr bool takesPresses() const { return box != ElementBox::Text; }
     constexpr bool isButton() const { return clearImage >= 0; }
+    /// How many controls the row is to a screen reader and to the Tab key.
+    constexpr int parts() const { return partNames ? spread : 1; }
+    /// Whether a press by key or by a screen reader means anything: buttons, and sliders that
+    /// are also buttons (the main window's Volume and Balance switch the bar's mode).
+    constexpr bool pressable() const
+    {
+        return kind == ElementKind::Button || kind == ElementKind::Toggle
+            || (kind == ElementKind::Slider && isButton());
+    }
 };
 
 /// A row whose box is its image (spread across), pressed but not drawn as a two-image button.
@@ -56,6 +68,15 @@ constexpr SkinElement imageElement(
     const char *section, Image image, const char *name, ElementKind kind, int spread = 1)
 {
     return {section, ElementBox::Image, int(image), spread, 0, -1, name, kind};
+}
+
+/// A row of spread sliders side by side, each its own control with its own name.
+template<typename Image>
+constexpr SkinElement sliderRow(
+    const char *section, Image image, const char *name, const char *const *partNames, int spread)
+{
+    return {section, ElementBox::Image, int(image), spread, 0, -1, name, ElementKind::Slider,
+        partNames};
 }
 
 /// A two-image button: flagImage (which also sizes its box) while its flag is set.

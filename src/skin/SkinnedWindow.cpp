@@ -1,6 +1,7 @@
 #include "skin/SkinnedWindow.h"
 
 #include "platform/Application.h"
+#include "skin/SkinAccessible.h"
 #include "skin/SkinLayout.h"
 
 #include <QCloseEvent>
@@ -64,6 +65,7 @@ SkinnedWindow::SkinnedWindow(const skinfiles::WindowSkin &skin, QWidget *parent)
     setMouseTracking(true);
     // Keys reach the window itself: it has no child widgets to take the focus.
     setFocusPolicy(Qt::StrongFocus);
+    SkinAccessible::install();
 }
 
 bool SkinnedWindow::onFace(QPoint point) const
@@ -235,12 +237,15 @@ QRect SkinnedWindow::elementBox(const SkinElement &element) const
 
 bool SkinnedWindow::drawButton(int number)
 {
-    for (const SkinElement &element : elements()) {
+    const std::span<const SkinElement> table = elements();
+    for (size_t i = 0; i < table.size(); ++i) {
+        const SkinElement &element = table[i];
         if (element.number != number || !element.isButton())
             continue;
         if (m_bitmaps.isLoaded())
             DrawButton(buttonFlag(number), QLatin1String(element.section),
                 m_bitmaps.at(element.image), m_bitmaps.at(element.clearImage));
+        elementChanged(int(i));
         return true;
     }
     return false;
@@ -306,6 +311,13 @@ void SkinnedWindow::drawTextField(const QString &section, const QString &text)
     if (box.isEmpty())
         return;
     drawText(box, textFont(section), text, backgroundPixel(box.topLeft()));
+    if (!SkinAccessible::listening())
+        return;
+    const std::span<const SkinElement> table = elements();
+    for (size_t i = 0; i < table.size(); ++i) {
+        if (table[i].kind == ElementKind::Text && section == QLatin1String(table[i].section))
+            elementChanged(int(i));
+    }
 }
 
 void SkinnedWindow::DrawButton(
@@ -410,15 +422,28 @@ void SkinnedWindow::paintEvent(QPaintEvent *event)
             && m_canvas.format() == QImage::Format_RGB32 && target->devicePixelRatio() == 1.0) {
             for (const QRect &rect : event->region())
                 copyRows(*target, rect.topLeft(), m_canvas, rect);
+            paintFocusMark();
             return;
         }
     }
     QPainter painter(this);
     painter.drawImage(event->rect(), m_canvas, event->rect());
+    painter.end();
+    paintFocusMark();
+}
+
+// Over the copied face, never on the canvas: the face stays what the skin draws.
+void SkinnedWindow::paintFocusMark()
+{
+    if (!m_focus.shown())
+        return;
+    QPainter painter(this);
+    m_focus.paint(painter);
 }
 
 void SkinnedWindow::mousePressEvent(QMouseEvent *event)
 {
+    m_focus.pointerUsed();
     const QPoint point = widgetToFace(event->position().toPoint());
     if (!onFace(point)) {
         event->ignore();
@@ -479,11 +504,76 @@ void SkinnedWindow::mouseReleaseEvent(QMouseEvent *event)
 
 void SkinnedWindow::keyPressEvent(QKeyEvent *event)
 {
+    if (m_focus.keyPress(event->keyCombination())) {
+        event->accept();
+        return;
+    }
     if (m_keyHook && m_keyHook(event->keyCombination())) {
         event->accept();
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+bool SkinnedWindow::focusNextPrevChild(bool next)
+{
+    m_focus.move(next);
+    return true;
+}
+
+// The elements as a screen reader and the keyboard reach them.
+
+QRect SkinnedWindow::partBox(const SkinElement &element, int part) const
+{
+    const QRect box = elementBox(element);
+    if (element.parts() <= 1 || box.isEmpty())
+        return box;
+    const int width = (box.width() - 1) / element.spread;
+    const bool last = part == element.parts() - 1;
+    return QRect(box.left() + part * width, box.top(), width + (last ? 1 : 0), box.height());
+}
+
+std::optional<SkinnedWindow::SliderValue> SkinnedWindow::sliderValue(int index, int part) const
+{
+    Q_UNUSED(index)
+    Q_UNUSED(part)
+    return std::nullopt;
+}
+
+void SkinnedWindow::setSliderValue(int index, int part, double value)
+{
+    Q_UNUSED(index)
+    Q_UNUSED(part)
+    Q_UNUSED(value)
+}
+
+bool SkinnedWindow::elementChecked(int index) const
+{
+    return buttonFlag(elements()[size_t(index)].number);
+}
+
+QString SkinnedWindow::elementText(int index) const
+{
+    Q_UNUSED(index)
+    return QString();
+}
+
+std::vector<SkinnedWindow::ListRow> SkinnedWindow::listRows(int index) const
+{
+    Q_UNUSED(index)
+    return {};
+}
+
+void SkinnedWindow::activateElement(int index, int part)
+{
+    const QRect box = partBox(elements()[size_t(index)], part);
+    if (!box.isEmpty())
+        performElement(index, box.center());
+}
+
+void SkinnedWindow::elementChanged(int index)
+{
+    SkinAccessible::elementChanged(*this, index);
 }
 
 void SkinnedWindow::moveEvent(QMoveEvent *event)

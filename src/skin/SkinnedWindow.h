@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skin/ElementFocus.h"
 #include "skin/SkinBitmaps.h"
 #include "skin/SkinElement.h"
 #include "skin/SkinFiles.h"
@@ -14,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace zorvy {
 
@@ -97,6 +99,43 @@ public:
     {
         return m_failedReload.isEmpty() ? m_bitmaps.failedFile() : m_failedReload;
     }
+
+    // The elements as a screen reader and the keyboard reach them (SkinAccessible, ElementFocus).
+    /// The box of one of an element's parts (SkinElement::parts), in window coordinates: the
+    /// element's box, or its spread box number part, the last one with the far edge.
+    QRect partBox(const SkinElement &element, int part) const;
+    /// A slider's value, its range and the step of one key press.
+    struct SliderValue
+    {
+        double value = 0;
+        double minimum = 0;
+        double maximum = 0;
+        double step = 1;
+        bool downwards = false; ///< grows downwards, as a scroll position does
+    };
+    /// The value of part of the slider at index of elements(); nothing for other elements.
+    virtual std::optional<SliderValue> sliderValue(int index, int part) const;
+    /// Sets the slider through the command that a press on it or a key runs.
+    virtual void setSliderValue(int index, int part, double value);
+    /// Whether the toggle at index is on; its button's flag unless the window says otherwise.
+    virtual bool elementChecked(int index) const;
+    /// The text a text field shows.
+    virtual QString elementText(int index) const;
+    /// A list's visible rows, top first.
+    struct ListRow
+    {
+        QString text;
+        bool selected = false;
+        bool current = false;
+    };
+    virtual std::vector<ListRow> listRows(int index) const;
+    /// A press by key or by a screen reader on a pressable element (SkinElement::pressable): as
+    /// a click at the centre of its part's box unless the window says otherwise.
+    virtual void activateElement(int index, int part);
+    /// What element shows has changed: screen readers hear of it when they listen.
+    void elementChanged(int index);
+    const ElementFocus &elementFocus() const { return m_focus; }
+    ElementFocus &elementFocus() { return m_focus; }
 
 Q_SIGNALS:
     /// The window has moved; windows docked to it follow.
@@ -187,10 +226,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    /// Tab and Shift+Tab move the focus over the elements.
+    bool focusNextPrevChild(bool next) override;
 
     QImage m_canvas; // the face; every draw goes here first
 
 private:
+    void paintFocusMark();
+
     const skinfiles::WindowSkin &m_skin;
     std::optional<QRegion> m_heldBack; // drawn inside showNow, shown as it ends
     void setFaceShown(bool shown);
@@ -203,6 +246,7 @@ private:
     std::optional<QPoint> m_dragOffset; // pointer to window corner, while moving by hand
     KeyHook m_keyHook;
     MenuHook m_menuHook;
+    ElementFocus m_focus {*this};
 };
 
 } // namespace zorvy

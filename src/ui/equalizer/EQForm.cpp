@@ -68,6 +68,7 @@ TEQForm::TEQForm(SharedState &state, WindowContext &context)
     , m_context(context)
 {
     setWindowTitle(QStringLiteral("EQForm"));
+    setAccessibleName(QStringLiteral("Equalizer"));
     move(451, 325);
     setFaceSize(QSize(150, 59));
     // Closing frees the window; the next opening creates a new one.
@@ -143,6 +144,7 @@ void TEQForm::DrawBand(double value, double band)
     const int v1 = std::clamp(v, half(h1) - h1, half(h1));
     drawStretched(QRect(at.x() + b * w1, at.y() + half(h1) - v1, w1, h1 - half(h1) + v1), lower,
         QRect(0, h1 - half(h1) - v1, w1, half(h1) + v1));
+    elementChanged(HitBar);
 }
 
 void TEQForm::drawStretched(const QRect &target, const QImage &image, const QRect &source)

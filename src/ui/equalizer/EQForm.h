@@ -53,6 +53,10 @@ public:
     void FormPaint() override;
 
     std::span<const SkinElement> elements() const override;
+    std::optional<SliderValue> sliderValue(int index, int part) const override;
+    void setSliderValue(int index, int part, double value) override;
+    /// Gives band (0 to 9) its value, as a press on its slider does.
+    void setBand(int band, int value);
 
     /// Hands the bands to the engine as its 64-byte record.
     void ApplyEqualizer();

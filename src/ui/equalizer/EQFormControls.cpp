@@ -1,6 +1,7 @@
 #include "ui/equalizer/EQForm.h"
 
 #include "core/EqualizerPresets.h"
+#include "core/Numbers.h"
 #include "platform/Dialogs.h"
 #include "ui/WindowContext.h"
 
@@ -17,13 +18,17 @@ namespace {
 using K = ElementKind;
 using I = EqualizerImage;
 
+// The middle of each band's run of the engine's bands, at 44.1 kHz.
+constexpr const char *BandNames[] = {"Band 350 Hz", "Band 1 kHz", "Band 2 kHz", "Band 3.4 kHz",
+    "Band 4.8 kHz", "Band 6.2 kHz", "Band 8 kHz", "Band 11 kHz", "Band 14 kHz", "Band 19 kHz"};
+
 // In the order a point is tested against them (HitTarget).
 constexpr SkinElement Elements[] = {
     imageElement(skinfiles::EQExit, I::Exit, "Close", K::Button),
     imageElement(skinfiles::EQReset, I::Res, "Reset", K::Button),
     buttonElement(
-        skinfiles::EQDisable, I::Dbl1, I::Dbl2, TEQForm::DisableSwitch, "Equalizer off", K::Toggle),
-    imageElement(skinfiles::EQBar, I::Bar1, "Bands", K::Slider, 10), // the ten sliders
+        skinfiles::EQDisable, I::Dbl1, I::Dbl2, TEQForm::DisableSwitch, "Equalizer on", K::Toggle),
+    sliderRow(skinfiles::EQBar, I::Bar1, "Bands", BandNames, int(std::size(BandNames))),
     imageElement(skinfiles::EQSave, I::Sav, "Save preset", K::Button),
     imageElement(skinfiles::EQLoad, I::Lod, "Load preset", K::Button),
 };
@@ -79,10 +84,7 @@ void TEQForm::pressElement(HitTarget target, QPoint point)
         const QImage &bar = image(EqualizerImage::Bar1);
         // The pixel past the last slider belongs to the box: it sets slider 9.
         const int band = bar.width() > 0 ? std::min((point.x() - at.x()) / bar.width(), 9) : 0;
-        s.EqualizerBands[size_t(band)] = half(bar.height()) - (point.y() - at.y());
-        if (s.EqDisableButtonUp)
-            ApplyEqualizer();
-        FormPaint();
+        setBand(band, half(bar.height()) - (point.y() - at.y()));
         break;
     }
     case HitSave:
@@ -94,6 +96,32 @@ void TEQForm::pressElement(HitTarget target, QPoint point)
     case HitCount:
         break;
     }
+}
+
+void TEQForm::setBand(int band, int value)
+{
+    m_state.EqualizerBands[size_t(band)] = value;
+    if (m_state.EqDisableButtonUp)
+        ApplyEqualizer();
+    FormPaint();
+}
+
+std::optional<SkinnedWindow::SliderValue> TEQForm::sliderValue(int index, int part) const
+{
+    if (index != HitBar || part < 0 || part >= 10)
+        return std::nullopt;
+    // A press reaches from the slider's top line to one line past its image.
+    const int h = bitmaps().isLoaded() ? image(EqualizerImage::Bar1).height() : 0;
+    return SliderValue {
+        double(m_state.EqualizerBands[size_t(part)]), double(half(h) - h), double(half(h)), 1};
+}
+
+void TEQForm::setSliderValue(int index, int part, double value)
+{
+    const std::optional<SliderValue> range = sliderValue(index, part);
+    if (!range || !bitmaps().isLoaded())
+        return;
+    setBand(part, int(roundHalfEven(std::clamp(value, range->minimum, range->maximum))));
 }
 
 void TEQForm::savePreset()

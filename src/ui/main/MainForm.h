@@ -122,6 +122,11 @@ public:
     void FormPaint() override;
 
     std::span<const SkinElement> elements() const override;
+    std::optional<SliderValue> sliderValue(int index, int part) const override;
+    void setSliderValue(int index, int part, double value) override;
+    QString elementText(int index) const override;
+    /// How far the Left and Right keys move within the song.
+    static constexpr qint64 SeekStepMs = 5000;
 
     // Notification area.
     /// The minimize element's action: closes the playlist and configuration windows, hides the

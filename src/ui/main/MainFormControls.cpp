@@ -2,6 +2,7 @@
 
 #include "core/DataModule.h"
 #include "core/Docking.h"
+#include "core/Numbers.h"
 #include "ui/equalizer/EQForm.h"
 #include "ui/playlist/PlayListForm.h"
 
@@ -20,10 +21,10 @@ using I = MainImage;
 // Those that take presses in the order a point is tested against them (MainElement), then the
 // text fields in the order the whole face draws them.
 constexpr SkinElement Elements[] = {
-    buttonElement(skinfiles::Volume, I::Vol2, I::Vol1, MainView::VolumeButton, "Volume", K::Toggle),
+    buttonElement(skinfiles::Volume, I::Vol2, I::Vol1, MainView::VolumeButton, "Volume", K::Slider),
     buttonElement(skinfiles::Mute, I::Mt2, I::Mt1, MainView::MuteButton, "Mute", K::Toggle),
     buttonElement(
-        skinfiles::Balance, I::Bal2, I::Bal1, MainView::BalanceButton, "Balance", K::Toggle),
+        skinfiles::Balance, I::Bal2, I::Bal1, MainView::BalanceButton, "Balance", K::Slider),
     buttonElement(
         skinfiles::Shuffle, I::Shl2, I::Shl1, MainView::ShuffleButton, "Shuffle", K::Toggle),
     buttonElement(
@@ -148,6 +149,55 @@ void TMainForm::pressElement(MainElement element, QPoint point)
     case MainElement::Count:
         break;
     }
+}
+
+std::optional<SkinnedWindow::SliderValue> TMainForm::sliderValue(int index, int part) const
+{
+    Q_UNUSED(part)
+    const TDataModule1 *module = DataModule1 && XaudioPlayer1 ? DataModule1 : nullptr;
+    switch (MainElement(index)) {
+    case MainElement::Volume:
+        // Percent, as the desktop's controls show it; a step is one segment of the bar.
+        return SliderValue {
+            double(module ? TDataModule1::percentOfSegment(module->volumeSegment()) : 0), 0, 100,
+            100.0 / (DiodeSegments - 1)};
+    case MainElement::Balance:
+        return SliderValue {
+            double(m_state.BalanceLevel), 0, TDataModule1::BalanceRight, TDataModule1::BalanceStep};
+    case MainElement::Diod: {
+        // Whole seconds of the song that plays.
+        const qint64 length = module ? std::max<qint64>(module->inputLengthMs(), 0) : 0;
+        return SliderValue {double(module ? module->positionMs() / 1000 : 0), 0,
+            double(length / 1000), double(SeekStepMs / 1000)};
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+void TMainForm::setSliderValue(int index, int part, double value)
+{
+    Q_UNUSED(part)
+    if (!DataModule1 || !XaudioPlayer1 || m_closed)
+        return;
+    switch (MainElement(index)) {
+    case MainElement::Volume:
+        DataModule1->setVolumeLevel(TDataModule1::segmentOfPercent(int(roundHalfEven(value))));
+        break;
+    case MainElement::Balance:
+        DataModule1->setBalanceLevel(int(roundHalfEven(value)));
+        break;
+    case MainElement::Diod:
+        DataModule1->seekTo(qint64(roundHalfEven(value * 1000)));
+        break;
+    default:
+        break;
+    }
+}
+
+QString TMainForm::elementText(int index) const
+{
+    return storedText(Elements[size_t(index)].number);
 }
 
 void TMainForm::toggleRepeat()

@@ -97,6 +97,9 @@ void TMainForm::DrawDiode(int segment, int state)
     const QPoint bar = origin(QLatin1String(skinfiles::MainDiod));
     drawOnFace(QPoint(bar.x() + (segment - 1) * lit.width(), bar.y()),
         state == 1 ? lit : image(MainImage::Diod2));
+    // The bar shows one of the three; which one and its value are the sliders' to say.
+    for (MainElement slider : {MainElement::Diod, MainElement::Volume, MainElement::Balance})
+        elementChanged(int(slider));
 }
 
 void TMainForm::DrawVU(double left, double right)

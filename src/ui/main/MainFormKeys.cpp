@@ -12,8 +12,6 @@ namespace zorvy {
 
 namespace {
 
-constexpr qint64 SeekStepMs = 5000;
-
 struct KeyCommandEntry
 {
     QKeyCombination key;
@@ -30,8 +28,8 @@ const KeyCommandEntry KeyCommands[] = {
     {Qt::Key_V, [](TDataModule1 &m) { m.stopCommand(); }},
     {Qt::Key_B, [](TDataModule1 &m) { m.nextCommand(); }},
     {Qt::Key_Space, [](TDataModule1 &m) { m.playPause(); }},
-    {Qt::Key_Left, [](TDataModule1 &m) { m.seekBy(-SeekStepMs); }},
-    {Qt::Key_Right, [](TDataModule1 &m) { m.seekBy(SeekStepMs); }},
+    {Qt::Key_Left, [](TDataModule1 &m) { m.seekBy(-TMainForm::SeekStepMs); }},
+    {Qt::Key_Right, [](TDataModule1 &m) { m.seekBy(TMainForm::SeekStepMs); }},
     {Qt::Key_Up, [](TDataModule1 &m) { m.stepVolume(1); }},
     {Qt::Key_Down, [](TDataModule1 &m) { m.stepVolume(-1); }},
     {Qt::Key_S, [](TDataModule1 &m) { m.toggleShuffle(); }},

@@ -14,6 +14,8 @@ TPlayListForm::TPlayListForm(SharedState &state, WindowContext &context)
 {
     // Where a window that is not docked stays, and its size should the skin not load.
     setWindowTitle(QLatin1String(ProgramTitle));
+    // Its caption names the song; a screen reader names the window.
+    setAccessibleName(QStringLiteral("Playlist"));
     move(512, 130);
     setFaceSize(QSize(350, 500));
     // Closing frees the window; the next opening creates a new one.

@@ -76,6 +76,14 @@ public:
     void UpdateScrollDiod() override;
 
     std::span<const SkinElement> elements() const override;
+    std::optional<SliderValue> sliderValue(int index, int part) const override;
+    void setSliderValue(int index, int part, double value) override;
+    /// Sort is on while the list keeps itself sorted, which its flag says the other way round.
+    bool elementChecked(int index) const override;
+    QString elementText(int index) const override;
+    std::vector<ListRow> listRows(int index) const override;
+    /// A scroll button pressed by key scrolls one row: no release will stop a repeat.
+    void activateElement(int index, int part) override;
 
     /// The local files of a drop (text/uri-list), in its order, with their bytes kept.
     static QStringList droppedFiles(const QMimeData *data);

@@ -1,6 +1,7 @@
 #include "ui/playlist/PlayListForm.h"
 
 #include "core/DataModule.h"
+#include "core/Numbers.h"
 #include "ui/WindowContext.h"
 
 #include <QMouseEvent>
@@ -137,6 +138,59 @@ void TPlayListForm::pressElement(HitTarget target, QPoint point)
     case HitExit:
         close();
         break;
+    }
+}
+
+std::optional<SkinnedWindow::SliderValue> TPlayListForm::sliderValue(int index, int part) const
+{
+    Q_UNUSED(part)
+    if (index != HitScrollDiod)
+        return std::nullopt;
+    // The first row shown, as the scroll buttons and the wheel move it.
+    const int last = std::max(0, m_state.PlaylistFiles.count() - Rows);
+    return SliderValue {double(m_state.PlaylistTopIndex), 0, double(last), 1, true};
+}
+
+void TPlayListForm::setSliderValue(int index, int part, double value)
+{
+    Q_UNUSED(part)
+    TDataModule1 *module = m_context.controller();
+    if (index == HitScrollDiod && module)
+        module->scrollBy(int(roundHalfEven(value)) - m_state.PlaylistTopIndex);
+}
+
+bool TPlayListForm::elementChecked(int index) const
+{
+    return index == HitSort ? !m_state.SortButtonUp : SkinnedWindow::elementChecked(index);
+}
+
+std::vector<SkinnedWindow::ListRow> TPlayListForm::listRows(int index) const
+{
+    std::vector<ListRow> rows;
+    if (index != HitMainPlaylist)
+        return rows;
+    const int count = m_state.PlaylistFiles.count();
+    const int current = currentIndex();
+    for (int i = std::max(m_state.PlaylistTopIndex, 0);
+         i < count && i < m_state.PlaylistTopIndex + Rows; ++i) {
+        const bool selected
+            = std::find(m_state.PlaylistSelection.begin(), m_state.PlaylistSelection.end(), i)
+            != m_state.PlaylistSelection.end();
+        rows.push_back(
+            {TDataModule1::LoosePath(m_state.PlaylistFiles.at(i)), selected, i == current});
+    }
+    return rows;
+}
+
+void TPlayListForm::activateElement(int index, int part)
+{
+    if (index != HitScrollUp && index != HitScrollDown) {
+        SkinnedWindow::activateElement(index, part);
+        return;
+    }
+    if (TDataModule1 *module = m_context.controller()) {
+        module->startScrolling(index == HitScrollDown);
+        module->stopScrolling();
     }
 }
 

@@ -99,6 +99,7 @@ void TPlayListForm::DrawRows()
         drawText(box, font, TDataModule1::LoosePath(m_state.PlaylistFiles.at(i)),
             selected ? SelectedFill : fill, i == current ? CurrentInk : QColor(Qt::black));
     }
+    elementChanged(HitMainPlaylist);
 }
 
 void TPlayListForm::DrawScrollDiod(double position)
@@ -117,6 +118,13 @@ void TPlayListForm::DrawScrollDiod(double position)
     if (k2 < lower.height())
         drawOnFace(
             QPoint(at.x(), at.y() + k2), lower, QRect(0, k2, lower.width(), lower.height() - k2));
+    elementChanged(HitScrollDiod);
+}
+
+QString TPlayListForm::elementText(int index) const
+{
+    const SkinElement &element = elements()[size_t(index)];
+    return element.kind == ElementKind::Text ? this->*CounterTexts[element.number] : QString();
 }
 
 void TPlayListForm::ShowPlaylistTotal(const QString &text)
