@@ -21,14 +21,7 @@ fi
 zorvy="$build/zorvy"
 work=$(mktemp -d)
 trap 'kill "${pid:-}" "${bus:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-wait_for() { # seconds command...
-    local deadline=$((SECONDS + $1)); shift
-    until "$@"; do
-        [ $SECONDS -lt $deadline ] || return 1
-        sleep 0.1
-    done
-}
+. "$here/lib.sh"
 
 "$launcher" --launch-immediately &
 bus=$!
