@@ -64,6 +64,16 @@ enum class PlayerState
 /// and no state 3 is sent for the song that ended. Reports of the song that ended, made
 /// before the change, all arrive before NotifyInputChanged; none after it. From then on the
 /// queued file is the input (Stop, Play, InputSeek act on it) and nothing is queued.
+/// What NotifyInputStreamInfo tells of an input.
+struct StreamInfo
+{
+    int level = 0;
+    int layer = 0;
+    int bitrate = 0;
+    int frequency = 0;
+    int mode = 0;
+};
+
 class AudioEngine : public QObject
 {
     Q_OBJECT

@@ -29,7 +29,7 @@ InputProbe probeInput(AudioEngine &engine, const QString &path, int timeoutMs)
             }),
         QObject::connect(&engine, &AudioEngine::NotifyInputStreamInfo, &loop,
             [&](int level, int layer, int bitrate, int frequency, int mode) {
-                probe.info = InputProbe::StreamInfo {level, layer, bitrate, frequency, mode};
+                probe.info = StreamInfo {level, layer, bitrate, frequency, mode};
                 finishWhenKnown();
             }),
     };

@@ -9,14 +9,6 @@ namespace zorvy {
 /// What an engine reports about an input after InputOpen.
 struct InputProbe
 {
-    struct StreamInfo
-    {
-        int level = 0;
-        int layer = 0;
-        int bitrate = 0;
-        int frequency = 0;
-        int mode = 0;
-    };
     /// False when the engine reported the stopped state instead: the input cannot be played.
     bool opened = false;
     std::optional<quint32> duration;

@@ -47,15 +47,6 @@ public:
     void scanned(quint64 generation, std::int64_t samples);
 
 private:
-    // What NotifyInputStreamInfo tells of an input.
-    struct StreamInfo
-    {
-        int level = 0;
-        int layer = 0;
-        int bitrate = 0;
-        int frequency = 0;
-        int mode = 0;
-    };
     // One file read by its own decoder. Kept at one address while open: the decoder holds a
     // pointer to its reader.
     struct Input

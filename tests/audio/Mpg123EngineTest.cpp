@@ -128,20 +128,7 @@ private Q_SLOTS:
         QFETCH(bool, realTime);
         QFETCH(int, pauseAtMs);
         const QString mp3 = m_fixtures.path("cbr.mp3");
-        std::vector<qint16> decoded;
-        {
-            Mpg123Ptr decoder = newDecoder();
-            QCOMPARE(mpg123_open(decoder.get(), QFile::encodeName(mp3).constData()), MPG123_OK);
-            unsigned char block[8192];
-            size_t done = 0;
-            int result = MPG123_OK;
-            while (result == MPG123_OK || result == MPG123_NEW_FORMAT) {
-                result = mpg123_read(decoder.get(), block, sizeof block, &done);
-                const auto *samples = reinterpret_cast<const qint16 *>(block);
-                decoded.insert(decoded.end(), samples, samples + done / 2);
-            }
-            QCOMPARE(result, MPG123_DONE);
-        }
+        const std::vector<qint16> decoded = decodeWhole(mp3);
         QVERIFY(decoded.size() > 100000);
 
         const QString wav = m_fixtures.dir() + "/whole.wav";

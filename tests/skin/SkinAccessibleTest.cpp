@@ -41,21 +41,10 @@ QAccessibleInterface *named(QWidget *window, const QString &name)
     return nullptr;
 }
 
-QAccessible::Role roleOf(ElementKind kind)
-{
-    switch (kind) {
-    case ElementKind::Button:
-    case ElementKind::Toggle:
-        return QAccessible::Button;
-    case ElementKind::Slider:
-        return QAccessible::Slider;
-    case ElementKind::Text:
-        return QAccessible::StaticText;
-    case ElementKind::List:
-        return QAccessible::List;
-    }
-    return QAccessible::NoRole;
-}
+// What a screen reader is told each kind of element is, in ElementKind's order.
+constexpr QAccessible::Role RoleOfKind[] = {QAccessible::Button, QAccessible::Button,
+    QAccessible::Slider, QAccessible::StaticText, QAccessible::List};
+static_assert(std::size(RoleOfKind) == size_t(ElementKind::List) + 1);
 
 } // namespace
 
@@ -98,7 +87,7 @@ void SkinAccessibleTest::everyElementIsAChildWhereItLies()
                                           .arg(window->metaObject()->className())
                                           .arg(part);
                 QVERIFY2(control, qPrintable(where));
-                QCOMPARE(control->role(), roleOf(element.kind));
+                QCOMPARE(control->role(), RoleOfKind[size_t(element.kind)]);
                 QVERIFY2(!control->text(QAccessible::Name).isEmpty(), qPrintable(where));
                 QCOMPARE(control->parent(), iface);
                 QCOMPARE(iface->indexOfChild(control), child);

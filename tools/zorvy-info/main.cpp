@@ -93,7 +93,7 @@ bool describe(AudioEngine &engine, const QByteArray &rawPath, const TagOptions &
             warn(rawPath, "no length within the time limit");
     }
     if (probe.opened) {
-        const InputProbe::StreamInfo &stream = *probe.info;
+        const StreamInfo &stream = *probe.info;
         fields << (probe.duration ? QByteArray::number(*probe.duration) : QByteArray())
                << QByteArray::number(stream.bitrate) << QByteArray::number(stream.frequency)
                << QByteArray::number(stream.layer) << QByteArray::number(stream.level)
