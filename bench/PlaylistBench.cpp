@@ -31,6 +31,7 @@ public:
     void raiseMainWindow() override { }
     void closeMainWindow() override { }
     void RemoveTrayIcon() override { }
+    void applyScale() override { }
     QString last;
 };
 
