@@ -326,7 +326,8 @@ private Q_SLOTS:
         QVERIFY(player.state.PlaylistFiles.isEmpty());
         QCOMPARE(program.settingsText(),
             QByteArray(
-                "[GENERAL]\nShuffleMode=1\nRepeatMode=0\nPosLeft=123\nPosTop=45\n[PLAYLIST]\n"
+                "[GENERAL]\nShuffleMode=1\nRepeatMode=0\nPosLeft=123\nPosTop=45\nScale=0\n["
+                "PLAYLIST]\n"
                 "Open=0\nSorted=0\n[EQUALIZER]\nDisabled=1\nOpen=0\n[REPLAYGAIN]\nMode=Off\n"));
     }
 
