@@ -640,10 +640,14 @@ void SkinnedWindow::watchScreen()
             connect(screen, change, this, &SkinnedWindow::rescale, Qt::UniqueConnection);
     };
     follow(handle->screen());
-    connect(handle, &QWindow::screenChanged, this, [this, follow](QScreen *screen) {
-        follow(screen);
-        rescale();
-    });
+    // Queued: as the signal comes, the widget may still report the old screen's ratio.
+    connect(
+        handle, &QWindow::screenChanged, this,
+        [this, follow](QScreen *screen) {
+            follow(screen);
+            rescale();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace zorvy
