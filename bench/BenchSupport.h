@@ -51,6 +51,7 @@ public:
     void raiseMainWindow() override { }
     void closeMainWindow() override { }
     void RemoveTrayIcon() override { }
+    void applyScale() override { }
     QString last;
 };
 

@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
-    libmpg123-dev mpg123 libfontconfig-dev libxcb1-dev
+    libmpg123-dev mpg123 libfontconfig-dev libxcb1-dev libxcb-shape0-dev
     libbenchmark-dev
     clang-format clang libclang-rt-14-dev lld
     fonts-dejavu-core

@@ -161,6 +161,8 @@ public:
     void requeue();
     /// The ReplayGain mode, chosen in the menu; Auto follows shuffle.
     void setReplayGainMode(ReplayGainMode mode);
+    /// The skinned windows' size, chosen in the menu: 0 Auto, else 1 to 3 times.
+    void setScale(int setting);
     void OpenCurrent();
     /// What OpenCurrent shows of a song, without the engine: title, artist, the track.
     void showSong(const QString &path);

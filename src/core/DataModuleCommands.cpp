@@ -69,6 +69,12 @@ void TDataModule1::setReplayGainMode(ReplayGainMode mode)
     applyReplayGain();
 }
 
+void TDataModule1::setScale(int setting)
+{
+    m_state.Scale = setting;
+    m_mainView.applyScale();
+}
+
 void TDataModule1::playCommand()
 {
     if (m_state.IsPaused) {

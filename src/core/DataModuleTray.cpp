@@ -4,12 +4,14 @@
 #include "core/Settings.h"
 #include "core/SharedState.h"
 #include "platform/Application.h"
+#include "skin/FaceScale.h"
 
 #include <QActionGroup>
 #include <QApplication>
 #include <QMenu>
 
 #include <iterator>
+#include <utility>
 
 namespace zorvy {
 
@@ -80,6 +82,22 @@ void TDataModule1::createPopupMenu1()
             [this, mode] { guarded([this, mode] { setReplayGainMode(ReplayGainMode(mode)); }); });
     }
     PopupMenu1->insertMenu(PopupMenu1->actions().at(OpenSeparator), replayGain);
+    // The skinned windows' size: Auto, then each whole number.
+    auto *size = new QMenu(QStringLiteral("Size"), PopupMenu1.get());
+    size->menuAction()->setObjectName(QStringLiteral("size"));
+    auto *sizes = new QActionGroup(size);
+    for (int setting = 0; setting <= MaxFaceScale; ++setting) {
+        QAction *action = size->addAction(
+            setting == 0 ? QStringLiteral("Auto") : QStringLiteral("%1\u00d7").arg(setting));
+        action->setObjectName(
+            u"size" + (setting == 0 ? QStringLiteral("Auto") : QString::number(setting)));
+        action->setCheckable(true);
+        action->setData(setting);
+        sizes->addAction(action);
+        connect(action, &QAction::triggered, this,
+            [this, setting] { guarded([this, setting] { setScale(setting); }); });
+    }
+    PopupMenu1->insertMenu(PopupMenu1->actions().at(OpenSeparator), size);
     connect(PopupMenu1.get(), &QMenu::aboutToShow, this,
         [this] { guarded([this] { PopupMenu1Popup(); }); });
 }
@@ -94,9 +112,19 @@ void TDataModule1::PopupMenu1Popup()
     items.at(StopItem)->setEnabled(m_state.StopButtonUp);
     items.at(PlayItem)->setEnabled(m_state.PlayButtonUp);
     items.at(PreviousItem)->setEnabled(m_state.PreviousButtonUp);
-    if (const auto *modes = PopupMenu1->findChild<QMenu *>()) {
-        for (QAction *action : modes->actions())
-            action->setChecked(action->data().toInt() == int(m_state.ReplayGain));
+    // Each submenu checks the item of its setting.
+    const std::pair<const char *, int> submenus[]
+        = {{"replayGain", int(m_state.ReplayGain)}, {"size", m_state.Scale}};
+    for (const QAction *item : items) {
+        const QMenu *submenu = item->menu();
+        if (!submenu)
+            continue;
+        for (const auto &[name, value] : submenus) {
+            if (item->objectName() != QLatin1String(name))
+                continue;
+            for (QAction *action : submenu->actions())
+                action->setChecked(action->data().toInt() == value);
+        }
     }
 }
 

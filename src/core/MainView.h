@@ -69,6 +69,8 @@ public:
     virtual void closeMainWindow() = 0;
     /// Removes the notification-area icon; nothing happens when there is none.
     virtual void RemoveTrayIcon() = 0;
+    /// Every skinned window takes the Size setting of the shared state at once.
+    virtual void applyScale() = 0;
 };
 
 } // namespace zorvy

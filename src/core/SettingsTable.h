@@ -48,7 +48,7 @@ struct SettingRow
     /// As it would be stored: "0" or "1" for a flag.
     const char *defaultText;
     std::variant<WindowEdge, bool SharedState::*, QString SharedState::*, double SharedState::*,
-        ReplayGainMode SharedState::*>
+        ReplayGainMode SharedState::*, int SharedState::*>
         field;
     SettingRead read;
     SettingWrite write;

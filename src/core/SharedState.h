@@ -85,6 +85,8 @@ struct SharedState
     double ReplayGainPreamp = 0; // dB, -15 to +15
     bool ReplayGainPreventClipping = true;
     double ReplayGainFallback = 0; // dB for songs without a stored gain, -15 to +15
+    /// The skinned windows' size: 0 Auto (the screen's ratio, rounded), else 1 to 3 times.
+    int Scale = 0;
 
     // Files found by the last music folder scan.
     QStringList FoundFiles;

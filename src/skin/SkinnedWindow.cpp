@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "skin/SkinAccessible.h"
+#include "platform/NativeWindow.h"
 #include "skin/SkinLayout.h"
 
 #include <QCloseEvent>
@@ -12,9 +13,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstring>
 #include <span>
 #include <utility>
@@ -70,24 +74,30 @@ SkinnedWindow::SkinnedWindow(const skinfiles::WindowSkin &skin, QWidget *parent)
 
 bool SkinnedWindow::onFace(QPoint point) const
 {
-    return m_shaped ? m_shape.contains(point) : rect().contains(point);
+    return m_shaped ? m_shape.contains(point) : m_canvas.rect().contains(point);
 }
 
 void SkinnedWindow::setFaceSize(QSize size)
 {
-    setFixedSize(size);
     m_canvas = QImage(size, QImage::Format_RGB32);
     m_canvas.fill(Qt::black);
+    applyWindowSize();
     faceChanged(m_canvas.rect());
 }
 
 void SkinnedWindow::showFace(const QRect &rect)
 {
-    faceChanged(rect);
+    present(rect);
+    markShown(rect);
+}
+
+void SkinnedWindow::markShown(const QRect &faceRect)
+{
+    faceChanged(faceRect);
     if (m_heldBack)
-        *m_heldBack += rect;
+        *m_heldBack += faceRect;
     else
-        update(rect);
+        updateFace(faceRect);
 }
 
 void SkinnedWindow::showNow(const std::function<void()> &draw)
@@ -95,8 +105,11 @@ void SkinnedWindow::showNow(const std::function<void()> &draw)
     m_heldBack = QRegion();
     draw();
     const QRegion drawn = *std::exchange(m_heldBack, std::nullopt);
-    if (!drawn.isEmpty())
-        repaint(drawn);
+    QRegion onWidget;
+    for (const QRect &rect : drawn)
+        onWidget += faceToWidget(rect);
+    if (!onWidget.isEmpty())
+        repaint(onWidget);
 }
 
 void SkinnedWindow::drawOnFace(QPoint at, const QImage &image, const QRect &source)
@@ -300,7 +313,17 @@ void SkinnedWindow::drawText(
         painter.setPen(ink);
         painter.drawText(QPointF(box.left(), box.top() + painter.fontMetrics().ascent()), text);
     }
-    showFace(box);
+    if (!m_presented.isNull()) {
+        // The same text in the same box, drawn at the scale: sharp letters, not big pixels.
+        QPainter painter(&m_presented);
+        painter.scale(m_scale.n, m_scale.n);
+        painter.setClipRect(box);
+        painter.fillRect(box, fill);
+        painter.setFont(font);
+        painter.setPen(ink);
+        painter.drawText(QPointF(box.left(), box.top() + painter.fontMetrics().ascent()), text);
+    }
+    markShown(box);
 }
 
 void SkinnedWindow::drawTextField(const QString &section, const QString &text)
@@ -339,11 +362,12 @@ void SkinnedWindow::ApplySkinRegion()
     m_shaped = m_shape.isShaped();
     if (!m_shaped)
         return; // no pixel matched, or too many rectangles: the window stays rectangular
-    QRegion region = m_shape.region();
+    QRegion region = m_scale.faceToWidget(m_shape.region());
     // An empty mask means no mask at all to Qt; a pixel outside the window shows nothing.
     if (region.isEmpty())
         region = QRegion(-1, -1, 1, 1);
     setMask(region);
+    fitDeviceShape();
     qCDebug(lcSkinnedWindow) << section << "shape of" << region.rectCount() << "rectangles";
     if (isVisible()) {
         // On X11 a mask set on a shown window reaches the server only with the next flush.
@@ -369,6 +393,10 @@ void SkinnedWindow::setFaceShown(bool shown)
 void SkinnedWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    watchScreen();
+    rescale();
+    fitDeviceSize();
+    fitDeviceShape();
     const bool asleep = m_faceAsleep;
     setFaceShown(true);
     if (!event->spontaneous())
@@ -388,6 +416,8 @@ void SkinnedWindow::hideEvent(QHideEvent *event)
 void SkinnedWindow::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::ScreenChangeInternal)
+        rescale();
     if (event->type() != QEvent::WindowStateChange)
         return;
     // Where the system keeps a minimized window mapped, no hide comes.
@@ -409,9 +439,11 @@ void SkinnedWindow::closeEvent(QCloseEvent *event)
 void SkinnedWindow::paintEvent(QPaintEvent *event)
 {
     // The meter's rows are painted some 23 times a second, and a painter costs more than the
-    // copy: where the paint goes straight into a 32-bit image at the face's place and scale (the
-    // window's backing store), the face's rows are copied there. The face is opaque, and an
-    // opaque pixel has the same bytes with or without alpha, premultiplied or not.
+    // copy: where the paint goes straight into a 32-bit image at the window's corner (the
+    // window's backing store), the presented face's rows are copied there device pixel for
+    // device pixel, whatever the ratio. The face is opaque, and an opaque pixel has the same
+    // bytes with or without alpha, premultiplied or not.
+    const QImage &face = presentedFace();
     QPoint offset;
     QPaintDevice *device = redirected(&offset);
     if (device && device->devType() == QInternal::Image && offset.isNull() && !sharedPainter()) {
@@ -419,15 +451,23 @@ void SkinnedWindow::paintEvent(QPaintEvent *event)
         const QImage::Format format = target->format();
         if ((format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
                 || format == QImage::Format_ARGB32_Premultiplied)
-            && m_canvas.format() == QImage::Format_RGB32 && target->devicePixelRatio() == 1.0) {
-            for (const QRect &rect : event->region())
-                copyRows(*target, rect.topLeft(), m_canvas, rect);
+            && face.format() == QImage::Format_RGB32) {
+            const FaceScale onTarget {m_scale.n, target->devicePixelRatio()};
+            for (const QRect &rect : event->region()) {
+                const QRect pixels = onTarget.widgetToDevice(rect) & face.rect();
+                copyRows(*target, pixels.topLeft(), face, pixels);
+            }
             paintFocusMark();
             return;
         }
     }
+    // Elsewhere (a grab) the face is drawn with the device's own ratio, so that each of its
+    // pixels is one device pixel.
+    QImage view = face;
+    view.setDevicePixelRatio(devicePixelRatioF());
     QPainter painter(this);
-    painter.drawImage(event->rect(), m_canvas, event->rect());
+    painter.setClipRegion(event->region());
+    painter.drawImage(QPointF(0, 0), view);
     painter.end();
     paintFocusMark();
 }
@@ -444,7 +484,7 @@ void SkinnedWindow::paintFocusMark()
 void SkinnedWindow::mousePressEvent(QMouseEvent *event)
 {
     m_focus.pointerUsed();
-    const QPoint point = widgetToFace(event->position().toPoint());
+    const QPoint point = widgetToFace(event->position());
     if (!onFace(point)) {
         event->ignore();
         return;
@@ -489,7 +529,7 @@ void SkinnedWindow::mouseMoveEvent(QMouseEvent *event)
         }
         m_dragOffset.reset();
     }
-    const QPoint point = widgetToFace(event->position().toPoint());
+    const QPoint point = widgetToFace(event->position());
     if (onFace(point) && mayDrag() && !HitElement(point.x(), point.y(), false))
         freePointHovered(point);
 }
@@ -579,7 +619,125 @@ void SkinnedWindow::elementChanged(int index)
 void SkinnedWindow::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
+    fitDeviceSize();
     Q_EMIT moved(event->pos());
+}
+
+// Whole-number scaling.
+
+void SkinnedWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitDeviceSize();
+}
+
+void SkinnedWindow::setScaleSetting(int setting)
+{
+    m_scaleSetting = setting;
+    rescale();
+}
+
+void SkinnedWindow::rescale()
+{
+    const double ratio = devicePixelRatioF();
+    const FaceScale next {faceScaleFor(m_scaleSetting, ratio), ratio};
+    if (next.n == m_scale.n && next.ratio == m_scale.ratio)
+        return;
+    m_scale = next;
+    if (m_canvas.isNull())
+        return;
+    applyWindowSize();
+    if (m_bitmaps.isLoaded()) {
+        reshape();
+        // The texts are drawn at the scale, not copied from the canvas: draw them again.
+        if (!m_faceAsleep)
+            FormPaint();
+    }
+    update();
+    Q_EMIT scaled();
+}
+
+void SkinnedWindow::applyWindowSize()
+{
+    setFixedSize(m_scale.widgetSize(m_canvas.size()));
+    if (m_scale.n > 1) {
+        m_presented = QImage(m_scale.deviceSize(m_canvas.size()), QImage::Format_RGB32);
+        present(m_canvas.rect());
+    } else {
+        m_presented = QImage();
+    }
+    fitDeviceSize();
+}
+
+void SkinnedWindow::fitDeviceSize()
+{
+    if (!isVisible() || m_canvas.isNull())
+        return;
+    const QSize device = m_scale.deviceSize(m_canvas.size());
+    const double ratio = devicePixelRatioF();
+    if (QSize(qRound(width() * ratio), qRound(height() * ratio)) != device)
+        fitNativeWindowSize(*this, device);
+}
+
+void SkinnedWindow::fitDeviceShape()
+{
+    if (!isVisible() || !m_shaped || devicePixelRatioF() == 1.0)
+        return;
+    QList<QRect> rects;
+    for (const QRect &rect : m_shape.region())
+        rects.append(m_scale.faceToDevice(rect));
+    QRegion device;
+    device.setRects(rects.constData(), int(rects.size()));
+    fitNativeWindowShape(*this, device);
+}
+
+void SkinnedWindow::present(const QRect &faceRect)
+{
+    if (m_presented.isNull())
+        return;
+    const QRect rect = faceRect & m_canvas.rect();
+    const int n = m_scale.n;
+    const size_t rowBytes = size_t(rect.width()) * size_t(n) * 4;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        const auto *from
+            = reinterpret_cast<const quint32 *>(m_canvas.constScanLine(y)) + rect.left();
+        auto *first = reinterpret_cast<quint32 *>(m_presented.scanLine(y * n)) + rect.left() * n;
+        for (int x = 0; x < rect.width(); ++x)
+            std::fill_n(first + x * n, n, from[x]);
+        for (int copy = 1; copy < n; ++copy)
+            std::memcpy(
+                m_presented.scanLine(y * n + copy) + size_t(rect.left() * n) * 4, first, rowBytes);
+    }
+}
+
+void SkinnedWindow::updateFace(const QRect &faceRect)
+{
+    update(faceToWidget(faceRect));
+}
+
+void SkinnedWindow::watchScreen()
+{
+    QWindow *handle = windowHandle();
+    if (m_watchingScreen || !handle)
+        return;
+    m_watchingScreen = true;
+    // The ratio changes with the screen, or with the screen's resolution.
+    const auto follow = [this](QScreen *screen) {
+        if (!screen)
+            return;
+        for (auto change :
+            {&QScreen::logicalDotsPerInchChanged, &QScreen::physicalDotsPerInchChanged})
+            connect(screen, change, this, &SkinnedWindow::rescale, Qt::UniqueConnection);
+    };
+    follow(handle->screen());
+    // Queued: as the signal comes, the widget may still report the old screen's ratio.
+    connect(
+        handle, &QWindow::screenChanged, this,
+        [this, follow](QScreen *screen) {
+            follow(screen);
+            rescale();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace zorvy

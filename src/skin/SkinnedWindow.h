@@ -1,6 +1,7 @@
 #pragma once
 
 #include "skin/ElementFocus.h"
+#include "skin/FaceScale.h"
 #include "skin/SkinBitmaps.h"
 #include "skin/SkinElement.h"
 #include "skin/SkinFiles.h"
@@ -57,8 +58,22 @@ public:
     QRect elementBox(const SkinElement &element) const;
     /// Where a rectangle of the face (skin pixels) lies on the widget, and which face pixel a
     /// point of the widget shows: the one place that maps between the two.
-    QRect faceToWidget(const QRect &faceRect) const { return faceRect; }
-    QPoint widgetToFace(QPoint widgetPoint) const { return widgetPoint; }
+    QRect faceToWidget(const QRect &faceRect) const { return m_scale.faceToWidget(faceRect); }
+    QPoint widgetToFace(QPoint widgetPoint) const
+    {
+        return m_scale.widgetToFace(QPointF(widgetPoint));
+    }
+    /// A pointer's position, fractional where the device pixel ratio is.
+    QPoint widgetToFace(QPointF widgetPoint) const { return m_scale.widgetToFace(widgetPoint); }
+
+    // Whole-number scaling: every skin pixel is shown as n × n device pixels.
+    /// The Size setting: 1 to MaxFaceScale, or 0 for Auto (the screen's ratio, rounded).
+    void setScaleSetting(int setting);
+    /// The scale in use and the device pixel ratio it was worked out for.
+    const FaceScale &faceScale() const { return m_scale; }
+    /// The face as the device shows it: n times the canvas, nearest neighbour, with the texts
+    /// drawn at n; the canvas itself at scale 1.
+    const QImage &presentedFace() const { return m_presented.isNull() ? m_canvas : m_presented; }
 
     /// Frees every bitmap; nothing draws and nothing hits until the next load.
     void FreeSkinBitmaps();
@@ -140,6 +155,8 @@ public:
 Q_SIGNALS:
     /// The window has moved; windows docked to it follow.
     void moved(QPoint topLeft);
+    /// The window took a new size on the screen (its scale changed); docked windows follow.
+    void scaled();
 
 protected:
     /// Loads the window's bitmaps from skinFolder and gives the window the background's size.
@@ -228,6 +245,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     /// Tab and Shift+Tab move the focus over the elements.
     bool focusNextPrevChild(bool next) override;
+    void resizeEvent(QResizeEvent *event) override;
 
     QImage m_canvas; // the face; every draw goes here first
 
@@ -247,6 +265,29 @@ private:
     KeyHook m_keyHook;
     MenuHook m_menuHook;
     ElementFocus m_focus {*this};
+
+    // Whole-number scaling.
+    /// Works the scale out again from the setting and the screen; on a change the window takes
+    /// its new size and shape and the face is drawn again.
+    void rescale();
+    /// The window's size on the screen and on the device for the current face and scale.
+    void applyWindowSize();
+    /// Copies a rectangle of the canvas into the presented face, each pixel n × n.
+    void present(const QRect &faceRect);
+    /// Asks for the widget pixels that show a rectangle of the face to be painted.
+    void updateFace(const QRect &faceRect);
+    /// Follows the window's screen, whose ratio sets Auto's scale.
+    void watchScreen();
+    /// Gives the window its exact device size and shape where Qt's rounding of the logical ones
+    /// misses.
+    void fitDeviceSize();
+    void fitDeviceShape();
+    /// A rectangle of the face has been drawn on the canvas and on the presented face.
+    void markShown(const QRect &faceRect);
+    int m_scaleSetting = 0;
+    FaceScale m_scale;
+    QImage m_presented; // device pixels; null at scale 1, where the canvas is shown as it is
+    bool m_watchingScreen = false;
 };
 
 } // namespace zorvy

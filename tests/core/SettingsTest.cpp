@@ -93,6 +93,7 @@ private Q_SLOTS:
     void everyRowReadsBackWhatIsStored();
     void replayGain_data();
     void replayGain();
+    void scale();
     void failedWrite_data();
     void failedWrite();
     void corruptFileGivesDefaults();
@@ -225,7 +226,7 @@ void TestSettings::runStateWrittenInOrder()
     SettingsStore store(m_fileName);
     saveRunState(store, state, QPoint(31, 42));
     QCOMPARE(readFile(m_fileName),
-        QByteArray("[GENERAL]\nShuffleMode=1\nRepeatMode=0\nPosLeft=31\nPosTop=42\n"
+        QByteArray("[GENERAL]\nShuffleMode=1\nRepeatMode=0\nPosLeft=31\nPosTop=42\nScale=0\n"
                    "[PLAYLIST]\nOpen=1\nSorted=0\n[EQUALIZER]\nDisabled=1\nOpen=0\n"
                    "[REPLAYGAIN]\nMode=Off\n"));
 
@@ -524,6 +525,31 @@ void TestSettings::replayGain()
     saveRunState(store, state, QPoint());
     QCOMPARE(store.ReadString(QStringLiteral("REPLAYGAIN"), QStringLiteral("Mode"), QString()),
         QStringLiteral("Track"));
+}
+
+// The Size setting: a size the menu offers is taken, anything else is Auto; the close keeps it.
+void TestSettings::scale()
+{
+    const struct
+    {
+        const char *stored;
+        int taken;
+    } cases[] = {{"2", 2}, {"3", 3}, {"0", 0}, {"4", 0}, {"-1", 0}, {"big", 0}};
+    QVERIFY(QDir().mkpath(QFileInfo(m_fileName).path()));
+    for (const auto &c : cases) {
+        QFile file(m_fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray("[GENERAL]\nScale=") + c.stored + "\n");
+        file.close();
+        SharedState state;
+        LoadSettings(state, SettingsStore(m_fileName), {});
+        QVERIFY2(state.Scale == c.taken, c.stored);
+    }
+    SharedState state;
+    state.Scale = 3;
+    SettingsStore store(m_fileName);
+    saveRunState(store, state, QPoint());
+    QCOMPARE(store.ReadInteger(QStringLiteral("GENERAL"), QStringLiteral("Scale"), -1), 3);
 }
 
 void TestSettings::staleSavesGo_data()

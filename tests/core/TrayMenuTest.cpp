@@ -33,6 +33,7 @@ private Q_SLOTS:
     void transportItems();
     void shuffleTogglesOnlyItsMode();
     void replayGainModes();
+    void sizeSetsTheScale();
     void itemsReachTheMainWindowInOrder_data();
     void itemsReachTheMainWindowInOrder();
 };
@@ -243,6 +244,30 @@ void TrayMenuTest::replayGainModes()
     f.module.toggleShuffle();
     QCOMPARE(f.engine.calls.filter(QStringLiteral("setReplayGain")),
         QStringList {QStringLiteral("setReplayGain album -2 1 0")});
+}
+
+// The Size submenu sets the scale, asks the windows to take it at once and shows it checked,
+// with both submenus showing their own setting.
+void TrayMenuTest::sizeSetsTheScale()
+{
+    ControllerFixture f;
+    f.module.setReplayGainMode(ReplayGainMode::Album);
+    const struct
+    {
+        const char *item;
+        int scale;
+    } steps[] = {{"size3", 3}, {"size1", 1}, {"size2", 2}, {"sizeAuto", 0}};
+    for (const auto &step : steps) {
+        f.clearCalls();
+        item(f.module, step.item)->trigger();
+        QCOMPARE(f.state.Scale, step.scale);
+        QCOMPARE(f.view.calls, QStringList {QStringLiteral("applyScale")});
+        openMenu(f.module);
+        for (const char *other : {"sizeAuto", "size1", "size2", "size3"})
+            QCOMPARE(item(f.module, other)->isChecked(), qstrcmp(other, step.item) == 0);
+        QVERIFY(item(f.module, "replayGainAlbum")->isChecked());
+        QVERIFY(!item(f.module, "replayGainOff")->isChecked());
+    }
 }
 
 QTEST_MAIN(TrayMenuTest)

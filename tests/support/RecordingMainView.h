@@ -48,6 +48,7 @@ public:
     void raiseMainWindow() override { calls.append(QStringLiteral("raiseMainWindow")); }
     void closeMainWindow() override { calls.append(QStringLiteral("closeMainWindow")); }
     void RemoveTrayIcon() override { calls.append(QStringLiteral("RemoveTrayIcon")); }
+    void applyScale() override { calls.append(QStringLiteral("applyScale")); }
 
     /// The last text shown in a field; "" when none was shown.
     QString text(int field) const { return texts.value(field); }

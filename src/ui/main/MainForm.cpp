@@ -17,6 +17,7 @@ TMainForm::TMainForm(SharedState &state, QWidget *parent)
     move(252, 549);
     setFaceSize(QSize(350, 200));
     connect(this, &SkinnedWindow::moved, this, &TMainForm::dockWindows);
+    connect(this, &SkinnedWindow::scaled, this, &TMainForm::dockWindows);
     hookCommands(*this);
 }
 
@@ -72,6 +73,16 @@ bool TMainForm::reloadSkins()
     }
     dockWindows();
     return reloaded;
+}
+
+void TMainForm::applyScale()
+{
+    setScaleSetting(m_state.Scale);
+    for (QWidget *other : {PlayListForm.data(), EQForm.data()}) {
+        if (auto *window = qobject_cast<SkinnedWindow *>(other))
+            window->setScaleSetting(m_state.Scale);
+    }
+    dockWindows();
 }
 
 void TMainForm::setCaptions(const QString &caption)

@@ -134,6 +134,7 @@ public:
     /// minimized instead, so it can always be found again.
     void hideToTray();
     void RemoveTrayIcon() override;
+    void applyScale() override;
     void showMainWindow() override;
     void raiseMainWindow() override;
     void closeMainWindow() override;

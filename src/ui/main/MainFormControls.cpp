@@ -216,6 +216,8 @@ void TMainForm::ShowPlaylist()
     if (m_state.PlaylistShown)
         return;
     auto *form = new TPlayListForm(m_state, *this);
+    form->setScaleSetting(m_state.Scale);
+    connect(form, &SkinnedWindow::scaled, this, &TMainForm::dockWindows);
     if (!form->FormCreate()) {
         delete form;
         showMissingSkinFiles(m_state.SkinFolder);
@@ -242,6 +244,8 @@ void TMainForm::ShowEqualizer()
     if (m_state.EqualizerShown)
         return;
     auto *form = new TEQForm(m_state, *this);
+    form->setScaleSetting(m_state.Scale);
+    connect(form, &SkinnedWindow::scaled, this, &TMainForm::dockWindows);
     if (!form->FormCreate()) {
         delete form;
         showMissingSkinFiles(m_state.SkinFolder);

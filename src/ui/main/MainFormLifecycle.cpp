@@ -23,6 +23,7 @@ bool TMainForm::FormCreate(SettingsStore &settings, const QString &programFolder
         LoadSettings(
             m_state, settings, [this](QPoint position) { move(position); }, programFolder);
     });
+    setScaleSetting(m_state.Scale);
     if (!LoadSkinBitmaps())
         return false;
     OpenSkinLayout();

@@ -229,7 +229,7 @@ void TPlayListForm::mouseReleaseEvent(QMouseEvent *event)
 
 void TPlayListForm::wheelEvent(QWheelEvent *event)
 {
-    const QPoint at = widgetToFace(event->position().toPoint());
+    const QPoint at = widgetToFace(event->position());
     TDataModule1 *module = m_context.controller();
     if (!module || !bitmaps().isLoaded() || !inListArea(at.x(), at.y())) {
         m_wheelAngle = 0;

@@ -325,9 +325,9 @@ private Q_SLOTS:
                 QStringLiteral("Stop"), QStringLiteral("OutputReset"), QStringLiteral("Exit")}));
         QVERIFY(player.state.PlaylistFiles.isEmpty());
         QCOMPARE(program.settingsText(),
-            QByteArray(
-                "[GENERAL]\nShuffleMode=1\nRepeatMode=0\nPosLeft=123\nPosTop=45\n[PLAYLIST]\n"
-                "Open=0\nSorted=0\n[EQUALIZER]\nDisabled=1\nOpen=0\n[REPLAYGAIN]\nMode=Off\n"));
+            QByteArray("[GENERAL]\nShuffleMode=1\nRepeatMode=0\nPosLeft=123\nPosTop=45\nScale=0\n"
+                       "[PLAYLIST]\nOpen=0\nSorted=0\n[EQUALIZER]\nDisabled=1\nOpen=0\n"
+                       "[REPLAYGAIN]\nMode=Off\n"));
     }
 
     void isMpegFile_data()
