@@ -35,13 +35,6 @@ trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$work" ${music:+"$music"}' EX
 
 . "$(dirname "$0")/lib.sh"
 
-cfg_value() { # section key -> value from the skin's layout file
-    awk -v s="[$1]" -v k="$2" -F= '
-        tolower($0) == tolower(s) { inside = 1; next }
-        /^\[/ { inside = 0 }
-        inside && tolower($1) == tolower(k) { gsub(/\r/, "", $2); print $2; exit }' "$skin/Zorvy.cfg"
-}
-
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run" ZORVY_AUDIO=test
 mkdir -p "$XDG_CONFIG_HOME/Zorvy" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM

@@ -14,22 +14,7 @@ work=$(mktemp -d)
 pid=""
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-cfg_value() { # section key -> value from the skin's layout file
-    awk -v s="[$1]" -v k="$2" -F= '
-        tolower($0) == tolower(s) { inside = 1; next }
-        /^\[/ { inside = 0 }
-        inside && tolower($1) == tolower(k) { gsub(/\r/, "", $2); print $2; exit }' "$skin/Zorvy.cfg"
-}
-
-wait_for() { # seconds command...
-    local deadline=$((SECONDS + $1)); shift
-    until "$@"; do
-        [ $SECONDS -lt $deadline ] || return 1
-        sleep 0.1
-    done
-}
+. "$(dirname "$0")/lib.sh"
 
 export XDG_RUNTIME_DIR="$work/run" ZORVY_AUDIO=test
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"

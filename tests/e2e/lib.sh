@@ -9,3 +9,10 @@ wait_for() { # seconds command...: runs command every 0.1 s until it succeeds or
         sleep 0.1
     done
 }
+
+cfg_value() { # section key -> value from the layout file of the skin in $skin
+    awk -v s="[$1]" -v k="$2" -F= '
+        tolower($0) == tolower(s) { inside = 1; next }
+        /^\[/ { inside = 0 }
+        inside && tolower($1) == tolower(k) { gsub(/\r/, "", $2); print $2; exit }' "$skin/Zorvy.cfg"
+}
