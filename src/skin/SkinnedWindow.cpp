@@ -107,7 +107,8 @@ bool SkinnedWindow::flushNow(const QRegion &faceRegion)
     QBackingStore *store = backingStore();
     QWindow *handle = windowHandle();
     if (!store || !handle || !handle->isExposed() || store->size() != size()
-        || faceToWidget(rect()) != rect() || m_canvas.format() != QImage::Format_RGB32)
+        || faceToWidget(m_canvas.rect()) != m_canvas.rect()
+        || m_canvas.format() != QImage::Format_RGB32)
         return false;
     QPaintDevice *device = store->paintDevice();
     if (!device || device->devType() != QInternal::Image)
