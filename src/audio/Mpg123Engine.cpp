@@ -204,8 +204,10 @@ void Mpg123Engine::setReplayGain(const ReplayGain &gain)
         std::lock_guard lock(m_shared.mutex);
         m_shared.replayGain = kept;
     }
-    // The queued input takes it at once; the playing one keeps its own.
-    push({Command::Kind::Gain, m_generation});
+    // The queued input takes it at once; the playing one keeps its own. Before the first
+    // command there is neither, and the threads need not start for it.
+    if (m_started)
+        push({Command::Kind::Gain, m_generation});
 }
 
 void Mpg123Engine::OutputReset()

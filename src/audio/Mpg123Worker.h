@@ -20,6 +20,8 @@ constexpr std::chrono::milliseconds TimeCodeInterval {100};
 // The smallest read buffer of the decoder: one layer III frame of 1152 samples, two channels
 // of 16 bits.
 constexpr size_t LargestFrameBytes = 1152 * 2 * 2;
+// The most decoded blocks gathered into one write to the output.
+constexpr size_t BlocksPerWrite = 16;
 // The decoder's equalizer has this many bands a channel.
 constexpr int DecoderBands = 32;
 
@@ -85,7 +87,10 @@ private:
     Clock::duration step();
     Clock::duration untilHeard(std::int64_t heard, std::int64_t target) const;
     void endOfInput();
-    void writeBlock(unsigned char *data, size_t bytes);
+    /// Counts a decoded block as written: its peaks, the silenced channels, the position.
+    void takeBlock(unsigned char *data, size_t bytes);
+    /// Writes blocks taken to the output.
+    void playBlocks(unsigned char *data, size_t bytes);
     void applySound(bool force);
     static double replayGainFactor(mpg123_handle *decoder, const ReplayGain &settings);
     void takeReplayGain(Input &input);

@@ -87,9 +87,10 @@ Clock::duration Mpg123Engine::Worker::step()
     }
     const std::int64_t ahead = m_written - heard;
     const std::int64_t lead = Lead.count() * m_rate / 1000;
+    const std::int64_t high = lead + Refill.count() * m_rate / 1000;
     if (ahead <= lead)
         m_filling = true;
-    else if (ahead >= lead + Refill.count() * m_rate / 1000)
+    else if (ahead >= high)
         m_filling = false;
     if (!m_filling)
         return std::min(nap, untilHeard(heard, m_written - lead));
@@ -97,14 +98,25 @@ Clock::duration Mpg123Engine::Worker::step()
     // A position the clock passed without audio (a slow read) is never heard late.
     if (heard == m_written)
         anchorClock(m_written);
-    m_buffer.resize(std::max<size_t>(mpg123_outblock(decoder()), LargestFrameBytes));
+    // The blocks up to the high mark go to the output in one write: each write wakes the
+    // sound server's client thread, whatever its size.
+    const size_t block = std::max<size_t>(mpg123_outblock(decoder()), LargestFrameBytes);
+    m_buffer.resize(block * BlocksPerWrite);
+    size_t filled = 0;
     size_t done = 0;
-    const int result = mpg123_read(decoder(), m_buffer.data(), m_buffer.size(), &done);
-    // The last bytes can come together with MPG123_DONE: use them first.
-    if (done > 0) {
-        writeBlock(m_buffer.data(), done);
-        m_idleReads = 0;
-    }
+    int result = MPG123_OK;
+    do {
+        done = 0;
+        result = mpg123_read(decoder(), m_buffer.data() + filled, block, &done);
+        // The last bytes can come together with MPG123_DONE: use them first.
+        if (done > 0) {
+            takeBlock(m_buffer.data() + filled, done);
+            filled += done;
+            m_idleReads = 0;
+        }
+    } while (result == MPG123_OK && done > 0 && filled + block <= m_buffer.size()
+        && m_written - heard < high);
+    playBlocks(m_buffer.data(), filled);
     switch (result) {
     case MPG123_OK:
         if (done == 0 && ++m_idleReads > ReadsWithoutProgress)
@@ -179,7 +191,7 @@ void Mpg123Engine::Worker::endOfInput()
     reportState(PlayerState::Ended);
 }
 
-void Mpg123Engine::Worker::writeBlock(unsigned char *data, size_t bytes)
+void Mpg123Engine::Worker::takeBlock(unsigned char *data, size_t bytes)
 {
     const size_t frameBytes = size_t(m_channels) * 2;
     const size_t frames = bytes / frameBytes;
@@ -210,12 +222,16 @@ void Mpg123Engine::Worker::writeBlock(unsigned char *data, size_t bytes)
         s.unheard.blocks.push_back({m_written + std::int64_t(frames), peak[0], peak[1]});
     }
 
-    if (m_outputStarted) {
-        const size_t played = out123_play(m_output.get(), data, frames * frameBytes);
-        if (played < frames * frameBytes)
-            qCDebug(lcEngine) << "output took" << played << "of" << frames * frameBytes;
-    }
     m_written += std::int64_t(frames);
+}
+
+void Mpg123Engine::Worker::playBlocks(unsigned char *data, size_t bytes)
+{
+    if (!m_outputStarted || bytes == 0)
+        return;
+    const size_t played = out123_play(m_output.get(), data, bytes);
+    if (played < bytes)
+        qCDebug(lcEngine) << "output took" << played << "of" << bytes;
 }
 
 } // namespace zorvy

@@ -1,10 +1,11 @@
 #include "skin/SkinnedWindow.h"
 
 #include "platform/Application.h"
-#include "skin/SkinAccessible.h"
 #include "platform/NativeWindow.h"
+#include "skin/SkinAccessible.h"
 #include "skin/SkinLayout.h"
 
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHideEvent>
@@ -108,8 +109,38 @@ void SkinnedWindow::showNow(const std::function<void()> &draw)
     QRegion onWidget;
     for (const QRect &rect : drawn)
         onWidget += faceToWidget(rect);
-    if (!onWidget.isEmpty())
+    if (!onWidget.isEmpty() && !flushNow(drawn))
         repaint(onWidget);
+}
+
+bool SkinnedWindow::flushNow(const QRegion &faceRegion)
+{
+    // At the meter's rate the repaint machinery (dirty regions, a paint event, the flush's
+    // bookkeeping) costs more than the copy: where the window's backing store is a 32-bit image
+    // at the face's scale, the drawn rows go straight there and to the screen. Anything the
+    // machinery still owes is painted from the same face at the event loop's next pass.
+    QBackingStore *store = backingStore();
+    QWindow *handle = windowHandle();
+    // The focus mark is painted over the face by the paint event, so it takes that way.
+    if (!store || !handle || !handle->isExposed() || store->size() != size() || m_focus.shown()
+        || faceToWidget(m_canvas.rect()) != m_canvas.rect()
+        || m_canvas.format() != QImage::Format_RGB32)
+        return false;
+    QPaintDevice *device = store->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return false;
+    auto *target = static_cast<QImage *>(device);
+    const QImage::Format format = target->format();
+    if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32
+            && format != QImage::Format_ARGB32_Premultiplied)
+        || target->devicePixelRatio() != 1.0 || target->size() != size())
+        return false;
+    store->beginPaint(faceRegion);
+    for (const QRect &rect : faceRegion)
+        copyRows(*target, rect.topLeft(), m_canvas, rect);
+    store->endPaint();
+    store->flush(faceRegion, handle);
+    return true;
 }
 
 void SkinnedWindow::drawOnFace(QPoint at, const QImage &image, const QRect &source)

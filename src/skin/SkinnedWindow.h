@@ -252,6 +252,9 @@ protected:
 private:
     void paintFocusMark();
 
+    /// Puts a region of the face on the screen now, past the paint event; false where the
+    /// window's backing store does not take that (then a repaint does it).
+    bool flushNow(const QRegion &faceRegion);
     const skinfiles::WindowSkin &m_skin;
     std::optional<QRegion> m_heldBack; // drawn inside showNow, shown as it ends
     void setFaceShown(bool shown);

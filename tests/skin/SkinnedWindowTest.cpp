@@ -160,8 +160,8 @@ void SkinnedWindowTest::reloadTakesAWholeSkinOrNothing()
     QCOMPARE(probe.canvas().pixel(199, 299), 0xff112233u);
 }
 
-// A draw at the meter's rate reaches the screen within its own call, as one paint of what it
-// drew; any other draw waits for the event loop, which gathers draws into one paint.
+// A draw at the meter's rate reaches the screen within its own call; any other draw waits for
+// the event loop, which gathers draws into one paint.
 void SkinnedWindowTest::drawnNowIsPaintedBeforeTheEventLoop()
 {
     test::TestSkin skin;
@@ -173,6 +173,12 @@ void SkinnedWindowTest::drawnNowIsPaintedBeforeTheEventLoop()
     QTRY_VERIFY(!probe.painted.isEmpty());
     QTest::qWait(50);
     probe.painted.clear();
+    const auto shown = [&probe](QPoint at) {
+        return probe.screen()->grabWindow(probe.winId()).toImage().pixel(at);
+    };
+    const QRgb redPixel = QColor(Qt::red).rgb();
+    const QRgb before = shown(QPoint(51, 11));
+    QVERIFY(before != redPixel);
 
     QImage red(4, 4, QImage::Format_RGB32);
     red.fill(Qt::red);
@@ -180,17 +186,16 @@ void SkinnedWindowTest::drawnNowIsPaintedBeforeTheEventLoop()
         probe.drawOnFace(QPoint(10, 10), red);
         probe.drawOnFace(QPoint(30, 10), red);
     });
-    QCOMPARE(probe.painted.size(), 1);
-    QCOMPARE(probe.painted.front(), QRegion(10, 10, 4, 4) + QRegion(30, 10, 4, 4));
-    QCOMPARE(probe.canvas().pixel(31, 11), QColor(Qt::red).rgb());
-
-    probe.showNow([] {});
-    QCOMPARE(probe.painted.size(), 1);
+    QCOMPARE(shown(QPoint(10, 10)), redPixel);
+    QCOMPARE(shown(QPoint(33, 13)), redPixel);
+    QVERIFY(shown(QPoint(14, 10)) != redPixel);
+    QCOMPARE(probe.canvas().pixel(31, 11), redPixel);
 
     probe.drawOnFace(QPoint(50, 10), red);
-    QCOMPARE(probe.painted.size(), 1);
-    QTRY_COMPARE(probe.painted.size(), 2);
+    QCOMPARE(shown(QPoint(51, 11)), before);
+    QTRY_COMPARE(probe.painted.size(), 1);
     QCOMPARE(probe.painted.back(), QRegion(50, 10, 4, 4));
+    QCOMPARE(shown(QPoint(51, 11)), redPixel);
 }
 
 // Whatever the paint goes into, the face shows as drawn: the window's backing store gets copied
