@@ -20,6 +20,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <span>
 #include <utility>
@@ -690,7 +691,14 @@ void SkinnedWindow::rescale()
 
 void SkinnedWindow::applyWindowSize()
 {
-    setFixedSize(m_scale.widgetSize(m_canvas.size()));
+    // The smallest logical size that holds the face. Under a fractional ratio the face's device
+    // size may lie between two logical sizes: the window may then take either, so that a window
+    // manager, which holds it to these bounds, lets fitDeviceSize give it the exact size.
+    const QSize widget = m_scale.widgetSize(m_canvas.size());
+    const QSizeF exact = QSizeF(m_scale.deviceSize(m_canvas.size())) / devicePixelRatioF();
+    setMinimumSize(int(std::floor(exact.width())), int(std::floor(exact.height())));
+    setMaximumSize(widget);
+    resize(widget);
     if (m_scale.n > 1) {
         m_presented = QImage(m_scale.deviceSize(m_canvas.size()), QImage::Format_RGB32);
         present(m_canvas.rect());
