@@ -1,7 +1,7 @@
 // The main window's drawing and hit test as a user meets them: a full repaint, one hit test as
 // the pointer moves, one diode segment as the position advances. Uses the shipped default
 // skin from the build tree.
-#include "BenchSupport.h"
+#include "MainWindowFixture.h"
 #include "core/SharedState.h"
 #include "skin/SkinBitmaps.h"
 #include "skin/SkinFiles.h"
@@ -18,26 +18,7 @@
 
 namespace {
 
-// The main window on the default skin, painted once; without the skin the benchmark is
-// skipped and form stays null.
-struct Window
-{
-    explicit Window(benchmark::State &st)
-    {
-        state.SkinFolder = zorvy::defaultSkinFolder();
-        form = std::make_unique<zorvy::TMainForm>(state);
-        if (state.SkinFolder.isEmpty() || !form->LoadSkinBitmaps()) {
-            form.reset();
-            st.SkipWithError("no default skin: build the zorvy_skins target first");
-            return;
-        }
-        form->OpenSkinLayout();
-        form->FormPaint();
-    }
-
-    zorvy::SharedState state;
-    std::unique_ptr<zorvy::TMainForm> form;
-};
+using Window = zorvy::MainWindowFixture;
 
 void BM_MainFormPaint(benchmark::State &st)
 {

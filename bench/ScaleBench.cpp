@@ -2,7 +2,7 @@
 // (offscreen unless QT_QPA_PLATFORM says otherwise): the whole face drawn again (the presented
 // face and the texts at the scale included), its paint and the flush; and the paint of the
 // whole window alone, from a face already drawn.
-#include "BenchSupport.h"
+#include "MainWindowFixture.h"
 #include "core/SharedState.h"
 #include "ui/main/MainForm.h"
 
@@ -15,18 +15,14 @@
 
 namespace {
 
-struct ShownWindow
+// The main window shown at the scale of the benchmark's argument.
+struct ShownWindow : zorvy::MainWindowFixture
 {
     explicit ShownWindow(benchmark::State &st)
+        : MainWindowFixture(st)
     {
-        state.SkinFolder = zorvy::defaultSkinFolder();
-        form = std::make_unique<zorvy::TMainForm>(state);
-        if (state.SkinFolder.isEmpty() || !form->LoadSkinBitmaps()) {
-            form.reset();
-            st.SkipWithError("no default skin: build the zorvy_skins target first");
+        if (!form)
             return;
-        }
-        form->OpenSkinLayout();
         form->setScaleSetting(int(st.range(0)));
         form->show();
         const QWindow *window = form->windowHandle();
@@ -41,9 +37,6 @@ struct ShownWindow
         st.counters["device_pixels"]
             = double(form->presentedFace().width()) * form->presentedFace().height();
     }
-
-    zorvy::SharedState state;
-    std::unique_ptr<zorvy::TMainForm> form;
 };
 
 void BM_ScaledFullRepaint(benchmark::State &st)

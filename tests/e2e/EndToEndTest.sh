@@ -26,14 +26,9 @@
 # Usage: EndToEndTest.sh BUILD_DIR   (run under an X server: WithXvfb.sh)
 set -euo pipefail
 
-build=${1:?build dir}
-zorvy="$build/zorvy"
-skin="$build/Skins/Zorvy"
-work=$(mktemp -d)
 music=""
-trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$work" ${music:+"$music"}' EXIT
-
 . "$(dirname "$0")/lib.sh"
+trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$work" ${music:+"$music"}' EXIT
 
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run" ZORVY_AUDIO=test
 mkdir -p "$XDG_CONFIG_HOME/Zorvy" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"

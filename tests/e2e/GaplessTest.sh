@@ -7,12 +7,8 @@
 # Usage: GaplessTest.sh BUILD_DIR   (no X server needed: it runs offscreen)
 set -euo pipefail
 
-build=${1:?build dir}
-zorvy="$build/zorvy"
-work=$(mktemp -d)
-trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
-
 . "$(dirname "$0")/lib.sh"
+trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=offscreen
 export ZORVY_AUDIO=wav ZORVY_AUDIO_DEVICE="$work/out.wav"

@@ -10,11 +10,8 @@
 # Usage: InstallTest.sh BUILD_DIR
 set -euo pipefail
 
-build=${1:?build dir}
-work=$(mktemp -d)
-trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
-
 . "$(dirname "$0")/lib.sh"
+trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 
 root="$work/root"
 DESTDIR="$root" cmake --install "$build" --prefix /usr >"$work/install.log" \

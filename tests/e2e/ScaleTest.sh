@@ -7,14 +7,9 @@
 # Usage: ScaleTest.sh BUILD_DIR   (run under an X server: WithXvfb.sh)
 set -euo pipefail
 
-build=${1:?build dir}
-zorvy="$build/zorvy"
-skin="$build/Skins/Zorvy"
-work=$(mktemp -d)
 pid=""
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
-
 . "$(dirname "$0")/lib.sh"
+trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 
 export XDG_RUNTIME_DIR="$work/run" ZORVY_AUDIO=test
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"

@@ -7,7 +7,6 @@
 # Usage: ScreenReaderTest.sh BUILD_DIR   (run under an X server: WithXvfb.sh)
 set -euo pipefail
 
-build=${1:?build dir}
 here=$(cd "$(dirname "$0")" && pwd)
 python=/usr/bin/python3
 launcher=/usr/libexec/at-spi-bus-launcher
@@ -18,10 +17,8 @@ if [ -z "${ZORVY_PRIVATE_SESSION:-}" ]; then
     exec dbus-run-session -- env ZORVY_PRIVATE_SESSION=1 "$0" "$@"
 fi
 
-zorvy="$build/zorvy"
-work=$(mktemp -d)
+. "$(dirname "$0")/lib.sh"
 trap 'kill "${pid:-}" "${bus:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
-. "$here/lib.sh"
 
 "$launcher" --launch-immediately &
 bus=$!

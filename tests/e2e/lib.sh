@@ -1,4 +1,10 @@
-# What the end-to-end scripts share; each sources it.
+# What the end-to-end scripts share; each sources it with its own arguments, of which the first
+# is the build folder, and then sets its trap, which removes $work.
+
+build=${1:?build dir}
+zorvy="$build/zorvy"
+skin="$build/Skins/Zorvy"
+work=$(mktemp -d)
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
