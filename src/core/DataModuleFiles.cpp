@@ -6,6 +6,8 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 
+#include <QSet>
+
 namespace zorvy {
 
 void TDataModule1::LoadPlaylist(bool fromDialog, const QString &fileName)
@@ -19,6 +21,13 @@ void TDataModule1::LoadPlaylist(bool fromDialog, const QString &fileName)
         // Read first: a file that cannot be read leaves the playlist as it was.
         const QStringList entries = readPlaylistFile(chosen.first());
         m_state.PlaylistFiles.assign(entries);
+        // The jump box searches the tags of the list's entries only.
+        if (!m_knownTags.isEmpty()) {
+            const QSet<QString> kept(entries.cbegin(), entries.cend());
+            m_knownTags.removeIf([&](QHash<QString, EntryTags>::iterator known) {
+                return !kept.contains(known.key());
+            });
+        }
         // The list is new: CurrentIndex keeps its number, and the entry there follows it.
         m_currentTookOver = false;
         requeue();

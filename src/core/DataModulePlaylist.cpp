@@ -127,9 +127,12 @@ void TDataModule1::removeSelectedEntries()
         = CurrentIndex >= 0 && CurrentIndex < count && removed[size_t(CurrentIndex)];
     for (int i = 0; i < count; ++i) {
         const QString &path = m_state.PlaylistFiles.at(i);
-        // An unsorted list may hold a path twice: its length stays while one entry remains.
-        if (removed[size_t(i)] && !survivors.contains(path))
+        // An unsorted list may hold a path twice: what is known of it stays while one entry
+        // remains.
+        if (removed[size_t(i)] && !survivors.contains(path)) {
             m_state.PlaylistLengths.remove(path);
+            m_knownTags.remove(path);
+        }
     }
     ++m_lengthsRevision;
     for (int i = count - 1; i >= 0; --i) {

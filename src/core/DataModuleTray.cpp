@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QMenu>
 
+#include <functional>
 #include <iterator>
 #include <utility>
 
@@ -47,6 +48,38 @@ constexpr int PreviousItem = 7;
 constexpr int OpenSeparator = 8;
 static_assert(std::size(MenuItems) == 11);
 
+struct Choice
+{
+    QString label;
+    QString key; // the item's object name is the menu's name and this
+};
+
+// Inserts before `before` a submenu of exclusive choices worth 0, 1, …: choosing one calls
+// choose with its worth, and each time the menu opens the item worth current() is checked.
+void addChoiceMenu(QMenu &menu, QAction *before, const QString &title, const QString &name,
+    const QList<Choice> &choices, const std::function<void(int)> &choose,
+    const std::function<int()> &current)
+{
+    auto *submenu = new QMenu(title, &menu);
+    submenu->menuAction()->setObjectName(name);
+    auto *group = new QActionGroup(submenu);
+    for (int value = 0; value < choices.size(); ++value) {
+        QAction *action = submenu->addAction(choices.at(value).label);
+        action->setObjectName(name + choices.at(value).key);
+        action->setCheckable(true);
+        group->addAction(action);
+        QObject::connect(action, &QAction::triggered, submenu,
+            [choose, value] { guarded([&] { choose(value); }); });
+    }
+    menu.insertMenu(before, submenu);
+    QObject::connect(&menu, &QMenu::aboutToShow, submenu, [submenu, current] {
+        const int chosen = current();
+        const QList<QAction *> items = submenu->actions();
+        for (int value = 0; value < items.size(); ++value)
+            items.at(value)->setChecked(value == chosen);
+    });
+}
+
 } // namespace
 
 void TDataModule1::createPopupMenu1()
@@ -67,37 +100,23 @@ void TDataModule1::createPopupMenu1()
         }
     }
     PopupMenu1->actions().at(ShuffleItem)->setCheckable(true);
-    // The loudness modes, before the window's own items.
-    auto *replayGain = new QMenu(QStringLiteral("ReplayGain"), PopupMenu1.get());
-    replayGain->menuAction()->setObjectName(QStringLiteral("replayGain"));
-    auto *modes = new QActionGroup(replayGain);
+    // The loudness modes and the skinned windows' size, before the window's own items.
+    QAction *openItems = PopupMenu1->actions().at(OpenSeparator);
+    QList<Choice> modes;
     for (int mode = 0; mode <= int(ReplayGainMode::Auto); ++mode) {
         const QString name = replayGainModeName(ReplayGainMode(mode));
-        QAction *action = replayGain->addAction(name);
-        action->setObjectName(u"replayGain" + name);
-        action->setCheckable(true);
-        action->setData(mode);
-        modes->addAction(action);
-        connect(action, &QAction::triggered, this,
-            [this, mode] { guarded([this, mode] { setReplayGainMode(ReplayGainMode(mode)); }); });
+        modes.append({name, name});
     }
-    PopupMenu1->insertMenu(PopupMenu1->actions().at(OpenSeparator), replayGain);
-    // The skinned windows' size: Auto, then each whole number.
-    auto *size = new QMenu(QStringLiteral("Size"), PopupMenu1.get());
-    size->menuAction()->setObjectName(QStringLiteral("size"));
-    auto *sizes = new QActionGroup(size);
-    for (int setting = 0; setting <= MaxFaceScale; ++setting) {
-        QAction *action = size->addAction(
-            setting == 0 ? QStringLiteral("Auto") : QStringLiteral("%1\u00d7").arg(setting));
-        action->setObjectName(
-            u"size" + (setting == 0 ? QStringLiteral("Auto") : QString::number(setting)));
-        action->setCheckable(true);
-        action->setData(setting);
-        sizes->addAction(action);
-        connect(action, &QAction::triggered, this,
-            [this, setting] { guarded([this, setting] { setScale(setting); }); });
-    }
-    PopupMenu1->insertMenu(PopupMenu1->actions().at(OpenSeparator), size);
+    addChoiceMenu(
+        *PopupMenu1, openItems, QStringLiteral("ReplayGain"), QStringLiteral("replayGain"), modes,
+        [this](int mode) { setReplayGainMode(ReplayGainMode(mode)); },
+        [this] { return int(m_state.ReplayGain); });
+    QList<Choice> sizes {{QStringLiteral("Auto"), QStringLiteral("Auto")}};
+    for (int setting = 1; setting <= MaxFaceScale; ++setting)
+        sizes.append({QStringLiteral("%1\u00d7").arg(setting), QString::number(setting)});
+    addChoiceMenu(
+        *PopupMenu1, openItems, QStringLiteral("Size"), QStringLiteral("size"), sizes,
+        [this](int setting) { setScale(setting); }, [this] { return m_state.Scale; });
     connect(PopupMenu1.get(), &QMenu::aboutToShow, this,
         [this] { guarded([this] { PopupMenu1Popup(); }); });
 }
@@ -112,20 +131,6 @@ void TDataModule1::PopupMenu1Popup()
     items.at(StopItem)->setEnabled(m_state.StopButtonUp);
     items.at(PlayItem)->setEnabled(m_state.PlayButtonUp);
     items.at(PreviousItem)->setEnabled(m_state.PreviousButtonUp);
-    // Each submenu checks the item of its setting.
-    const std::pair<const char *, int> submenus[]
-        = {{"replayGain", int(m_state.ReplayGain)}, {"size", m_state.Scale}};
-    for (const QAction *item : items) {
-        const QMenu *submenu = item->menu();
-        if (!submenu)
-            continue;
-        for (const auto &[name, value] : submenus) {
-            if (item->objectName() != QLatin1String(name))
-                continue;
-            for (QAction *action : submenu->actions())
-                action->setChecked(action->data().toInt() == value);
-        }
-    }
 }
 
 void TDataModule1::AboutClick()

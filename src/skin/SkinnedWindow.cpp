@@ -110,37 +110,34 @@ void SkinnedWindow::showNow(const std::function<void()> &draw)
     QRegion onWidget;
     for (const QRect &rect : drawn)
         onWidget += faceToWidget(rect);
-    if (!onWidget.isEmpty() && !flushNow(drawn))
+    if (!onWidget.isEmpty() && !flushNow(onWidget))
         repaint(onWidget);
 }
 
-bool SkinnedWindow::flushNow(const QRegion &faceRegion)
+bool SkinnedWindow::flushNow(const QRegion &widgetRegion)
 {
     // At the meter's rate the repaint machinery (dirty regions, a paint event, the flush's
-    // bookkeeping) costs more than the copy: where the window's backing store is a 32-bit image
-    // at the face's scale, the drawn rows go straight there and to the screen. Anything the
-    // machinery still owes is painted from the same face at the event loop's next pass.
+    // bookkeeping) costs more than the copy: where the window's backing store is a 32-bit image,
+    // the drawn pixels go straight there and to the screen. Anything the machinery still owes
+    // is painted from the same face at the event loop's next pass.
     QBackingStore *store = backingStore();
     QWindow *handle = windowHandle();
     // The focus mark is painted over the face by the paint event, so it takes that way.
-    if (!store || !handle || !handle->isExposed() || store->size() != size() || m_focus.shown()
-        || faceToWidget(m_canvas.rect()) != m_canvas.rect()
-        || m_canvas.format() != QImage::Format_RGB32)
+    if (!store || !handle || !handle->isExposed() || store->size() != size() || m_focus.shown())
         return false;
     QPaintDevice *device = store->paintDevice();
-    if (!device || device->devType() != QInternal::Image)
+    if (!device || device->devType() != QInternal::Image
+        || !takesFaceCopy(*static_cast<QImage *>(device)))
         return false;
-    auto *target = static_cast<QImage *>(device);
-    const QImage::Format format = target->format();
-    if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32
-            && format != QImage::Format_ARGB32_Premultiplied)
-        || target->devicePixelRatio() != 1.0 || target->size() != size())
-        return false;
-    store->beginPaint(faceRegion);
-    for (const QRect &rect : faceRegion)
-        copyRows(*target, rect.topLeft(), m_canvas, rect);
+    store->beginPaint(widgetRegion);
+    // The store may hand out another image for the paint.
+    device = store->paintDevice();
+    const bool copied = device && device->devType() == QInternal::Image
+        && copyFaceTo(*static_cast<QImage *>(device), widgetRegion);
     store->endPaint();
-    store->flush(faceRegion, handle);
+    if (!copied)
+        return false;
+    store->flush(widgetRegion, handle);
     return true;
 }
 
@@ -470,38 +467,49 @@ void SkinnedWindow::closeEvent(QCloseEvent *event)
 
 void SkinnedWindow::paintEvent(QPaintEvent *event)
 {
-    // The meter's rows are painted some 23 times a second, and a painter costs more than the
-    // copy: where the paint goes straight into a 32-bit image at the window's corner (the
-    // window's backing store), the presented face's rows are copied there device pixel for
-    // device pixel, whatever the ratio. The face is opaque, and an opaque pixel has the same
-    // bytes with or without alpha, premultiplied or not.
-    const QImage &face = presentedFace();
+    // Where the paint goes straight into a 32-bit image at the window's corner (the window's
+    // backing store), the face's pixels are copied there: a painter costs more than the copy
+    // at the meter's rate.
     QPoint offset;
     QPaintDevice *device = redirected(&offset);
-    if (device && device->devType() == QInternal::Image && offset.isNull() && !sharedPainter()) {
-        auto *target = static_cast<QImage *>(device);
-        const QImage::Format format = target->format();
-        if ((format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
-                || format == QImage::Format_ARGB32_Premultiplied)
-            && face.format() == QImage::Format_RGB32) {
-            const FaceScale onTarget {m_scale.n, target->devicePixelRatio()};
-            for (const QRect &rect : event->region()) {
-                const QRect pixels = onTarget.widgetToDevice(rect) & face.rect();
-                copyRows(*target, pixels.topLeft(), face, pixels);
-            }
-            paintFocusMark();
-            return;
-        }
+    if (device && device->devType() == QInternal::Image && offset.isNull() && !sharedPainter()
+        && copyFaceTo(*static_cast<QImage *>(device), event->region())) {
+        paintFocusMark();
+        return;
     }
     // Elsewhere (a grab) the face is drawn with the device's own ratio, so that each of its
     // pixels is one device pixel.
-    QImage view = face;
+    QImage view = presentedFace();
     view.setDevicePixelRatio(devicePixelRatioF());
     QPainter painter(this);
     painter.setClipRegion(event->region());
     painter.drawImage(QPointF(0, 0), view);
     painter.end();
     paintFocusMark();
+}
+
+bool SkinnedWindow::takesFaceCopy(const QImage &target) const
+{
+    // The face is opaque, and an opaque pixel has the same bytes with or without alpha,
+    // premultiplied or not.
+    const QImage::Format format = target.format();
+    return (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
+               || format == QImage::Format_ARGB32_Premultiplied)
+        && presentedFace().format() == QImage::Format_RGB32;
+}
+
+bool SkinnedWindow::copyFaceTo(QImage &target, const QRegion &widgetRegion) const
+{
+    if (!takesFaceCopy(target))
+        return false;
+    // Device pixel for device pixel, whatever the target's ratio.
+    const QImage &face = presentedFace();
+    const FaceScale onTarget {m_scale.n, target.devicePixelRatio()};
+    for (const QRect &rect : widgetRegion) {
+        const QRect pixels = onTarget.widgetToDevice(rect) & face.rect();
+        copyRows(target, pixels.topLeft(), face, pixels);
+    }
+    return true;
 }
 
 // Over the copied face, never on the canvas: the face stays what the skin draws.
@@ -695,7 +703,7 @@ void SkinnedWindow::applyWindowSize()
     // size may lie between two logical sizes: the window may then take either, so that a window
     // manager, which holds it to these bounds, lets fitDeviceSize give it the exact size.
     const QSize widget = m_scale.widgetSize(m_canvas.size());
-    const QSizeF exact = QSizeF(m_scale.deviceSize(m_canvas.size())) / devicePixelRatioF();
+    const QSizeF exact = QSizeF(m_scale.deviceSize(m_canvas.size())) / m_scale.ratio;
     setMinimumSize(int(std::floor(exact.width())), int(std::floor(exact.height())));
     setMaximumSize(widget);
     resize(widget);

@@ -252,9 +252,14 @@ protected:
 private:
     void paintFocusMark();
 
-    /// Puts a region of the face on the screen now, past the paint event; false where the
+    /// Puts a region of the widget on the screen now, past the paint event; false where the
     /// window's backing store does not take that (then a repaint does it).
-    bool flushNow(const QRegion &faceRegion);
+    bool flushNow(const QRegion &widgetRegion);
+    /// Whether the face's pixels can be copied as they are onto target (a 32-bit image).
+    bool takesFaceCopy(const QImage &target) const;
+    /// Copies the presented face under a region of the widget onto target, whose corner is the
+    /// widget's, device pixel for device pixel; false where target does not take that.
+    bool copyFaceTo(QImage &target, const QRegion &widgetRegion) const;
     const skinfiles::WindowSkin &m_skin;
     std::optional<QRegion> m_heldBack; // drawn inside showNow, shown as it ends
     void setFaceShown(bool shown);

@@ -122,6 +122,36 @@ private Q_SLOTS:
         QCOMPARE(PlaylistSearch(f.state.PlaylistFiles.items(), f.module.knownTags()).find(u"crazy"),
             Matches {1});
     }
+
+    // What is known of a song's tags goes with its last entry, removed or replaced by a list
+    // read in.
+    void tagsGoWithTheirLastEntry()
+    {
+        ControllerFixture f;
+        const QString first
+            = f.makeFile(QStringLiteral("First.mp3"), PlayerFixture::id3v1("First", "One"));
+        const QString twice
+            = f.makeFile(QStringLiteral("Twice.mp3"), PlayerFixture::id3v1("Twice", "Two"));
+        f.state.PlaylistFiles.assign({first, twice, twice});
+        f.module.PlayEntry(1, 0, 1);
+        f.module.PlayEntry(1, 1, 1);
+        QCOMPARE(f.module.knownTags().size(), 2);
+
+        f.state.PlaylistSelection[0] = 2;
+        f.module.removeSelectedEntries();
+        QVERIFY(f.module.knownTags().contains(twice));
+        f.state.PlaylistSelection[0] = 1;
+        f.module.removeSelectedEntries();
+        QVERIFY(!f.module.knownTags().contains(twice));
+        QVERIFY(f.module.knownTags().contains(first));
+
+        const QString other = f.makeFile(QStringLiteral("Other.mp3"));
+        const QString list = f.dir.filePath(QStringLiteral("list.m3u"));
+        QVERIFY(test::writeFile(list, other.toUtf8()));
+        f.module.LoadPlaylist(false, list);
+        QCOMPARE(f.state.PlaylistFiles.items(), QStringList {other});
+        QVERIFY(f.module.knownTags().isEmpty());
+    }
 };
 
 QTEST_GUILESS_MAIN(PlaylistSearchTest)

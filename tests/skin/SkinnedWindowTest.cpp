@@ -66,6 +66,7 @@ private Q_SLOTS:
     void reloadTakesAWholeSkinOrNothing();
     void freePointMovesTheWindow_data();
     void freePointMovesTheWindow();
+    void drawnNowIsPaintedBeforeTheEventLoop_data();
     void drawnNowIsPaintedBeforeTheEventLoop();
     void everyDeviceShowsTheFace_data();
     void everyDeviceShowsTheFace();
@@ -160,21 +161,34 @@ void SkinnedWindowTest::reloadTakesAWholeSkinOrNothing()
     QCOMPARE(probe.canvas().pixel(199, 299), 0xff112233u);
 }
 
-// A draw at the meter's rate reaches the screen within its own call; any other draw waits for
-// the event loop, which gathers draws into one paint.
+// A draw at the meter's rate reaches the screen within its own call, at every scale; any other
+// draw waits for the event loop, which gathers draws into one paint.
+void SkinnedWindowTest::drawnNowIsPaintedBeforeTheEventLoop_data()
+{
+    QTest::addColumn<int>("scale");
+    for (int scale : {1, 2, 3})
+        QTest::addRow("%dx", scale) << scale;
+}
+
 void SkinnedWindowTest::drawnNowIsPaintedBeforeTheEventLoop()
 {
+    QFETCH(int, scale);
     test::TestSkin skin;
     const SkinLayout layout(skin.path(QLatin1String(skinfiles::LayoutFile)));
     ProbeWindow probe(skinfiles::MainWindowSkin, layout);
     QVERIFY(probe.loadSkinBitmaps(skin.folder()));
+    probe.setScaleSetting(scale);
     probe.show();
     QVERIFY(QTest::qWaitForWindowExposed(&probe));
     QTRY_VERIFY(!probe.painted.isEmpty());
     QTest::qWait(50);
     probe.painted.clear();
-    const auto shown = [&probe](QPoint at) {
-        return probe.screen()->grabWindow(probe.winId()).toImage().pixel(at);
+    // A pixel of the face, and the last pixel of its block, as the screen shows them.
+    const auto shown = [&probe, scale](QPoint at, int inBlock = 0) {
+        return probe.screen()
+            ->grabWindow(probe.winId())
+            .toImage()
+            .pixel(at * scale + QPoint(inBlock, inBlock));
     };
     const QRgb redPixel = QColor(Qt::red).rgb();
     const QRgb before = shown(QPoint(51, 11));
@@ -187,14 +201,14 @@ void SkinnedWindowTest::drawnNowIsPaintedBeforeTheEventLoop()
         probe.drawOnFace(QPoint(30, 10), red);
     });
     QCOMPARE(shown(QPoint(10, 10)), redPixel);
-    QCOMPARE(shown(QPoint(33, 13)), redPixel);
+    QCOMPARE(shown(QPoint(33, 13), scale - 1), redPixel);
     QVERIFY(shown(QPoint(14, 10)) != redPixel);
     QCOMPARE(probe.canvas().pixel(31, 11), redPixel);
 
     probe.drawOnFace(QPoint(50, 10), red);
     QCOMPARE(shown(QPoint(51, 11)), before);
     QTRY_COMPARE(probe.painted.size(), 1);
-    QCOMPARE(probe.painted.back(), QRegion(50, 10, 4, 4));
+    QCOMPARE(probe.painted.back(), QRegion(50 * scale, 10 * scale, 4 * scale, 4 * scale));
     QCOMPARE(shown(QPoint(51, 11)), redPixel);
 }
 
