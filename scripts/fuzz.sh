@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets (preset fuzz, build-fuzz/) and runs each for SECONDS (default 60), as
-# many at a time as there are cores:
+# Builds the fuzz targets (preset asan, build-asan/, which the tests share) and runs each for
+# SECONDS (default 60), as many at a time as there are cores:
 # first over its kept regression inputs (fuzz/regressions/<target>/), then the fuzzer from its
-# seeds (fuzz/corpus/<target>/, read only: new inputs go to build-fuzz/fuzz-runs/<target>/).
+# seeds (fuzz/corpus/<target>/, read only: new inputs go to build-asan/fuzz-runs/<target>/).
 # Every input has 1 s and 512 MiB; a crash, leak, timeout or out-of-memory fails the run, and
-# the input that did it is left in build-fuzz/fuzz-runs/<target>/. SECONDS=0 replays the
+# the input that did it is left in build-asan/fuzz-runs/<target>/. SECONDS=0 replays the
 # regression inputs only. Prints each target's executions per second and features (ft:).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,8 +18,8 @@ launcher=()
 if command -v ccache >/dev/null; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
-cmake --preset fuzz "${launcher[@]}" >/dev/null
-cmake --build build-fuzz --parallel "$(nproc)" --target zorvy_fuzzers
+cmake --preset asan "${launcher[@]}" >/dev/null
+cmake --build build-asan --parallel "$(nproc)" --target zorvy_fuzzers
 
 export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
@@ -37,12 +37,12 @@ trap 'rm -rf "$scratch"' EXIT
 export TMPDIR="$scratch"
 
 # fuzz_one TARGET: its regression inputs, then SECONDS of fuzzing. Leaves in
-# build-fuzz/fuzz-runs/TARGET/ the logs, a summary line and, unless it passed, the file failed
+# build-asan/fuzz-runs/TARGET/ the logs, a summary line and, unless it passed, the file failed
 # naming the step that failed.
 fuzz_one() {
     local target=$1
-    local binary="build-fuzz/fuzz_$target"
-    local runs="build-fuzz/fuzz-runs/$target"
+    local binary="build-asan/fuzz_$target"
+    local runs="build-asan/fuzz-runs/$target"
     rm -rf "$runs"
     mkdir -p "$runs/new"
     echo unfinished >"$runs/failed"
@@ -83,7 +83,7 @@ fuzz_one() {
 
 # Each target is one process on one core: as many run side by side as there are cores, each
 # still for SECONDS.
-mapfile -t targets < <(grep -v '^$' build-fuzz/fuzzers.txt)
+mapfile -t targets < <(grep -v '^$' build-asan/fuzzers.txt)
 for target in "${targets[@]}"; do
     while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do
         wait -n || true
@@ -94,7 +94,7 @@ wait
 
 failed=()
 for target in "${targets[@]}"; do
-    runs="build-fuzz/fuzz-runs/$target"
+    runs="build-asan/fuzz-runs/$target"
     if [ -f "$runs/failed" ]; then
         case "$(cat "$runs/failed")" in
         regressions)
@@ -110,12 +110,12 @@ for target in "${targets[@]}"; do
     fi
 done
 for target in "${targets[@]}"; do
-    if [ -f "build-fuzz/fuzz-runs/$target/summary" ]; then
-        cat "build-fuzz/fuzz-runs/$target/summary"
+    if [ -f "build-asan/fuzz-runs/$target/summary" ]; then
+        cat "build-asan/fuzz-runs/$target/summary"
     fi
 done
 if [ ${#failed[@]} -gt 0 ]; then
-    echo "Fuzzing failed: ${failed[*]} (inputs and logs in build-fuzz/fuzz-runs/)" >&2
+    echo "Fuzzing failed: ${failed[*]} (inputs and logs in build-asan/fuzz-runs/)" >&2
     exit 1
 fi
 echo "No fuzz target failed."

@@ -3,9 +3,9 @@
 #  1. the code is formatted as .clang-format says (it takes seconds, so it goes first);
 #  2. the release build in build-ci/ (player, tools, skins, benchmarks) builds without warnings;
 #  3. the whole test suite runs under AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer
-#     (build-asan/).
-#  4. when clang is installed, every fuzz target runs for 20 s, one per core side by side
-#     (scripts/fuzz.sh, build-fuzz/).
+#     (build-asan/, clang);
+#  4. every fuzz target runs for 20 s, one per core side by side (scripts/fuzz.sh), built in the
+#     same build-asan/: the library is compiled once for both.
 # Each step's time is printed. The whole-corpus sweeps run when ZORVY_CORPUS_DIR, or
 # ../shared/corpus beside this checkout, is a folder; ctest reports them as skipped otherwise.
 set -euo pipefail
@@ -40,9 +40,5 @@ began=$SECONDS
 step "format check" ./scripts/check-format.sh
 step "release build, warnings as errors" release_build
 step "tests under ASan, LSan and UBSan" sanitizer_tests
-if command -v clang++ >/dev/null; then
-    step "fuzz targets, 20 s each" ./scripts/fuzz.sh 20
-else
-    echo "== fuzz targets: skipped, clang++ is not installed"
-fi
+step "fuzz targets, 20 s each" ./scripts/fuzz.sh 20
 echo "All tests passed in $((SECONDS - began)) s."

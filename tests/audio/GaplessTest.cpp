@@ -12,7 +12,6 @@ using namespace zorvy::test;
 
 namespace {
 
-constexpr int Rate = 44100;
 // Where the sweep is cut: frames of its first half.
 constexpr int HalfFrames = 66150;
 

@@ -4,7 +4,7 @@
 #    exactly the samples of a, then those of b: none inserted or lost at the join;
 #  - a third song of another sample rate and channel count is heard after them, in order (a
 #    WAV file has one format, so the output starts a file of its own for it).
-# Usage: GaplessTest.sh BUILD_DIR   (no X server needed: it runs offscreen)
+# Usage: GaplessPlayerTest.sh BUILD_DIR   (no X server needed: it runs offscreen)
 set -euo pipefail
 
 . "$(dirname "$0")/lib.sh"
