@@ -113,7 +113,7 @@ SkinPixels skinPixels(const QString &skinFolder, std::span<const char *const> lo
                 head = loadedHeads[size_t(own - loadedNames.begin())];
             } else {
                 QFile file(pathIgnoringCase(skinFolder + u'/' + QLatin1String(fileName)));
-                if (!file.open(QIODevice::ReadOnly))
+                if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
                     continue;
                 head = file.read(HeadSize);
             }
@@ -284,13 +284,14 @@ bool SkinBitmaps::load(const QString &skinFolder, bool plainOnly)
 {
     FreeSkinBitmaps();
     // Each file is opened once: its header counts towards the budget, then, one file at a
-    // time, the rest is read and decoded.
+    // time, the rest is read and decoded. Unbuffered: a buffered file holds a read-ahead
+    // buffer many times the size of most bitmaps, and all are open at once.
     std::vector<std::unique_ptr<QFile>> files(m_fileNames.size());
     std::vector<QByteArray> heads(m_fileNames.size());
     for (size_t i = 0; i < m_fileNames.size(); ++i) {
         files[i] = std::make_unique<QFile>(
             pathIgnoringCase(skinFolder + u'/' + QLatin1String(m_fileNames[i])));
-        if (files[i]->open(QIODevice::ReadOnly))
+        if (files[i]->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             heads[i] = files[i]->read(HeadSize);
         else
             files[i].reset();
