@@ -3,7 +3,7 @@
 # BM_EngineDecode and BM_PlainDecode repeated with their repetitions in random interleaved
 # order, so that a change of load falls on both alike. Prints the median of the per-pair
 # ratios of the engine's speed to the bare loop's (1 is as fast; above 1 faster), by wall
-# time and by CPU time of the process.
+# time and by CPU time of the process, beside the goal (at least 0.98).
 # Usage: bench/decode-ratio.sh [BUILD_DIR] [REPETITIONS]
 set -euo pipefail
 build=${1:-build}
@@ -35,7 +35,8 @@ awk -F, '
             pairs = pairs sprintf(" %.3f", byWall[i])
         }
         printf "BM_EngineDecode / BM_PlainDecode speed, %d interleaved pairs: ", n
-        printf "median %.3f by wall time, %.3f by CPU time\n", median(byWall, n), median(byCpu, n)
+        printf "median %.3f by wall time, %.3f by CPU time (goal >= 0.98)\n", median(byWall, n),
+            median(byCpu, n)
         printf "per pair (wall):%s\n", pairs
     }' "$csv"
 echo "(load: $(cut -d' ' -f1-3 /proc/loadavg))"
