@@ -85,6 +85,12 @@ void TMainForm::applyScale()
     dockWindows();
 }
 
+void TMainForm::followScale(SkinnedWindow &window)
+{
+    window.setScaleSetting(m_state.Scale);
+    connect(&window, &SkinnedWindow::scaled, this, &TMainForm::dockWindows);
+}
+
 void TMainForm::setCaptions(const QString &caption)
 {
     m_songCaption = caption;

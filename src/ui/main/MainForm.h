@@ -161,6 +161,9 @@ public:
     void openPlayerMenu(QPoint globalPosition);
     /// Gives a window of the player its keys and its menu.
     void hookCommands(SkinnedWindow &window);
+    /// A playlist or equalizer window just made takes the Size setting, before its skin loads,
+    /// and the docked windows follow whenever its size changes.
+    void followScale(SkinnedWindow &window);
     /// Opens the box that finds an entry by the words typed, over the playlist window, which
     /// opens first when it is closed (over this window should it not open).
     void showJumpBox();

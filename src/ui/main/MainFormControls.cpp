@@ -216,8 +216,7 @@ void TMainForm::ShowPlaylist()
     if (m_state.PlaylistShown)
         return;
     auto *form = new TPlayListForm(m_state, *this);
-    form->setScaleSetting(m_state.Scale);
-    connect(form, &SkinnedWindow::scaled, this, &TMainForm::dockWindows);
+    followScale(*form);
     if (!form->FormCreate()) {
         delete form;
         showMissingSkinFiles(m_state.SkinFolder);
@@ -244,8 +243,7 @@ void TMainForm::ShowEqualizer()
     if (m_state.EqualizerShown)
         return;
     auto *form = new TEQForm(m_state, *this);
-    form->setScaleSetting(m_state.Scale);
-    connect(form, &SkinnedWindow::scaled, this, &TMainForm::dockWindows);
+    followScale(*form);
     if (!form->FormCreate()) {
         delete form;
         showMissingSkinFiles(m_state.SkinFolder);
