@@ -241,7 +241,7 @@ constexpr SettingRow Rows[] = {
         "1: the equalizer window opens at the start"},
     {"REPLAYGAIN", "Mode", "Off", &S::ReplayGain, R::Start, W::Close, nullptr,
         "Off, Track, Album or Auto (album, or track while shuffle plays)"},
-    {"GENERAL", "Scale", "0", &S::Scale, R::Start, W::Close, nullptr,
+    {"GENERAL", "Scale", "0", ScaleField {&S::Scale}, R::Start, W::Close, nullptr,
         "the skinned windows' size: 0 Auto (the screen's pixel ratio, rounded), 1, 2 or 3 times"},
 };
 
@@ -258,8 +258,8 @@ QString storedText(const SettingRow &row, const SharedState &state)
                 return QString::number(state.*field);
             else if constexpr (std::is_same_v<Field, ReplayGainMode S::*>)
                 return replayGainModeName(state.*field);
-            else if constexpr (std::is_same_v<Field, int S::*>)
-                return QString::number(state.*field);
+            else if constexpr (std::is_same_v<Field, ScaleField>)
+                return QString::number(state.*field.field);
             else
                 return QString();
         },
@@ -285,9 +285,9 @@ void readRow(const SettingRow &row, const SettingsStore &store, SharedState &sta
                 state.*field = ok ? std::clamp(value, -15.0, 15.0) : def.toDouble();
             } else if constexpr (std::is_same_v<Field, ReplayGainMode S::*>) {
                 state.*field = replayGainModeOfName(store.ReadString(section, key, def));
-            } else if constexpr (std::is_same_v<Field, int S::*>) {
-                // The one whole-number row is the Size setting: a size not offered is Auto.
-                state.*field = scaleSettingOf(store.ReadInteger(section, key, def.toInt()));
+            } else if constexpr (std::is_same_v<Field, ScaleField>) {
+                // A size not offered is Auto.
+                state.*field.field = scaleSettingOf(store.ReadInteger(section, key, def.toInt()));
             }
         },
         row.field);

@@ -39,6 +39,13 @@ enum class WindowEdge
     Top,
 };
 
+/// The skinned windows' Size setting: a whole number of which only 0 (Auto) to the largest
+/// scale are taken. Its own type, so that another whole-number row cannot be read by its rule.
+struct ScaleField
+{
+    int SharedState::*field;
+};
+
 /// One stored value of the settings file and the shared-state field it fills (or, for the
 /// main window's position, the edge it holds).
 struct SettingRow
@@ -48,7 +55,7 @@ struct SettingRow
     /// As it would be stored: "0" or "1" for a flag.
     const char *defaultText;
     std::variant<WindowEdge, bool SharedState::*, QString SharedState::*, double SharedState::*,
-        ReplayGainMode SharedState::*, int SharedState::*>
+        ReplayGainMode SharedState::*, ScaleField>
         field;
     SettingRead read;
     SettingWrite write;
