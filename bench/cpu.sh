@@ -22,7 +22,6 @@ source "$(dirname "$0")/xvfb-session.sh"
 sox -q -n -r 44100 -c 2 "$work/song.wav" synth $((seconds + 10)) sine 440 sine 660 remix 1 2 tremolo 3 70
 lame --silent -b 192 "$work/song.wav" "$work/song.mp3"
 rm "$work/song.wav"
-ticks=$(getconf CLK_TCK)
 
 # A value of the skin's layout file.
 cfg_value() { # section key
@@ -37,6 +36,17 @@ cfg_value() { # section key
 switches() {
     cat "/proc/$1"/task/*/status 2>/dev/null |
         awk '/^(non)?voluntary_ctxt_switches/ {n += $2} END {print n}'
+}
+
+# Each thread's CPU time so far, "tid nanoseconds": the scheduler's own exact count. The user
+# and system times of /proc/PID/stat are sampled at the clock's ticks, which miss or over-count
+# threads that run for less than a tick at a time, as a player's do, and more so when the other
+# core is busy.
+thread_times() {
+    local task
+    for task in "/proc/$1"/task/*; do
+        [ -r "$task/schedstat" ] && echo "${task##*/} $(cut -d' ' -f1 "$task/schedstat")"
+    done 2>/dev/null || true
 }
 
 # CPU seconds of a process over $seconds, from 2 s after its start (with $minimize set, after
@@ -58,14 +68,17 @@ measure() {
             $(($(cfg_value "Main Minimize" Y1) + 2)) click 1
         sleep 0.5
     fi
-    before=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+    thread_times "$pid" >"$work/before"
     woken=$(switches "$pid")
     sleep "$seconds"
-    after=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+    thread_times "$pid" >"$work/after"
     woken=$(($(switches "$pid") - woken))
     kill "$pid"; wait "$pid" 2>/dev/null || true
-    awk -v t=$((after - before)) -v hz="$ticks" -v w="$woken" -v s="$seconds" \
-        'BEGIN {printf "%.3f:%.1f\n", t / hz, w / s}'
+    # Threads that began within the span count whole; one that ended within it is lost.
+    awk -v w="$woken" -v s="$seconds" '
+        NR == FNR { before[$1] = $2; next }
+        { ns += $2 - before[$1] }
+        END { printf "%.3f:%.1f\n", ns / 1e9, w / s }' "$work/before" "$work/after"
 }
 
 # CPU seconds of mpg123 decoding $seconds of the song to no output.
