@@ -19,9 +19,7 @@ rounds=${3:-3}
 # shellcheck source=bench/xvfb-session.sh
 source "$(dirname "$0")/xvfb-session.sh"
 
-sox -q -n -r 44100 -c 2 "$work/song.wav" synth $((seconds + 10)) sine 440 sine 660 remix 1 2 tremolo 3 70
-lame --silent -b 192 "$work/song.wav" "$work/song.mp3"
-rm "$work/song.wav"
+make_song $((seconds + 10)) tremolo 3 70
 
 # A value of the skin's layout file.
 cfg_value() { # section key

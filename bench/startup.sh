@@ -27,9 +27,7 @@ for program in zorvy-mapwatch zorvy-minimal zorvy-textfloor zorvy-soundfloor; do
     fi
 done
 
-sox -q -n -r 44100 -c 2 "$work/song.wav" synth 30 sine 440 sine 660 remix 1 2
-lame --silent -b 192 "$work/song.wav" "$work/song.mp3"
-rm "$work/song.wav"
+make_song 30
 output=silent
 if [ -n "$pulse" ]; then
     unset ZORVY_AUDIO

@@ -44,6 +44,16 @@ sleep 1
 
 median() { sort -g | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
 
+# make_song SECONDS [EFFECT...]: $work/song.mp3, two tones (440 and 660 Hz) at 192 kbit/s,
+# through the sox effects given.
+make_song() {
+    local seconds=$1
+    shift
+    sox -q -n -r 44100 -c 2 "$work/song.wav" synth "$seconds" sine 440 sine 660 remix 1 2 "$@"
+    lame --silent -b 192 "$work/song.wav" "$work/song.mp3"
+    rm "$work/song.wav"
+}
+
 if [ ! -f "${build:-build}/Skins/Zorvy/main.bmp" ]; then
     echo "no skins in ${build:-build}/Skins: build the zorvy_skins target first" >&2
     exit 1

@@ -16,8 +16,7 @@ command -v valgrind >/dev/null || { echo "needs valgrind: apt-get install valgri
 source bench/xvfb-session.sh
 program=$(readlink -f "$build/zorvy")
 
-sox -q -n -r 44100 -c 2 "$work/song.wav" synth 10 sine 440 sine 660 remix 1 2
-lame --silent -b 192 "$work/song.wav" "$work/song.mp3"
+make_song 10
 
 # Runs the player under callgrind until it answers a status request with want in it, lets it
 # run two seconds more (the meter, the time), then dumps what ran and ends it.
